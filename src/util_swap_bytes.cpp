@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "varn_util.h"
+
+namespace {
+
+std::uint16_t reversed(std::uint16_t value) { return __builtin_bswap16(value); }
+std::uint32_t reversed(std::uint32_t value) { return __builtin_bswap32(value); }
+std::uint64_t reversed(std::uint64_t value) { return __builtin_bswap64(value); }
+
+// The widths that data files hold in bulk: whole elements through a register.
+template <typename Word>
+void swap_words(unsigned char *bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, bytes += sizeof(Word)) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    word = reversed(word);
+    std::memcpy(bytes, &word, sizeof word);
+  }
+}
+
+void swap_any_width(unsigned char *bytes, std::size_t width,
+                    std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i, bytes += width) {
+    std::reverse(bytes, bytes + width);
+  }
+}
+
+}  // namespace
+
+extern "C" void VARN_Util_swap_bytes(void *data, std::int32_t width,
+                                     std::int32_t count) {
+  if (width < 2 || count < 1) {
+    return;  // a single byte has no order to reverse
+  }
+  auto *bytes = static_cast<unsigned char *>(data);
+  const auto n = static_cast<std::size_t>(count);
+  switch (width) {
+    case 2:
+      swap_words<std::uint16_t>(bytes, n);
+      break;
+    case 4:
+      swap_words<std::uint32_t>(bytes, n);
+      break;
+    case 8:
+      swap_words<std::uint64_t>(bytes, n);
+      break;
+    default:
+      swap_any_width(bytes, static_cast<std::size_t>(width), n);
+      break;
+  }
+}

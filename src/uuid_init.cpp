@@ -1,0 +1,12 @@
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "varn_uuid.h"
+
+extern "C" {
+
+void VARN_Uuid_init(void) { srand48(static_cast<long>(getpid())); }
+
+void VARN_Uuid_finalize(void) {}
+}

@@ -1,0 +1,30 @@
+// A test double of the two MPI calls that generation makes, scripted by the
+// test so that it can give what no real host gives: long or empty names,
+// failing calls, lengths out of range, chosen times.
+#ifndef VARN_TESTS_FAKE_PMPI_H
+#define VARN_TESTS_FAKE_PMPI_H
+
+#include <string>
+
+namespace fake_pmpi {
+
+struct Script {
+  double time = 0.0;
+  std::string name;           // bytes written into the caller's buffer
+  int length = 0;             // length reported to the caller
+  bool sets_length = true;    // false: the length is left as the caller had it
+  int result = 0;             // MPI_SUCCESS
+};
+
+// Every call after this one follows the script; the call counts restart.
+void play(const Script &script);
+
+// The script that a plain host gives: a name and its true length.
+Script host(const std::string &name, double time = 1.0);
+
+int wtime_calls();
+int processor_name_calls();
+
+}  // namespace fake_pmpi
+
+#endif

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <mpi.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fake_pmpi.h"
+#include "record.h"
+#include "varn_uuid.h"
+
+namespace {
+
+using record::name_field;
+using record::NameField;
+
+struct NameCase {
+  const char *label;
+  fake_pmpi::Script script;
+  NameField expected;
+};
+
+fake_pmpi::Script reporting(const std::string &name, int length,
+                            int result = MPI_SUCCESS) {
+  fake_pmpi::Script script = fake_pmpi::host(name);
+  script.length = length;
+  script.result = result;
+  return script;
+}
+
+fake_pmpi::Script leaving_length_unset(const std::string &name) {
+  fake_pmpi::Script script = fake_pmpi::host(name);
+  script.sets_length = false;
+  return script;
+}
+
+const std::string name20 = "n0123456789abcdefghi";
+const std::string name25 = name20 + "jklmn";
+const std::string full_buffer(MPI_MAX_PROCESSOR_NAME, 'x');
+
+const NameCase name_cases[] = {
+    {"Empty", fake_pmpi::host(""), name_field("")},
+    {"FiveBytes", fake_pmpi::host("node5"), name_field("node5")},
+    {"NineteenBytes", fake_pmpi::host(name20.substr(0, 19)),
+     name_field(name20.substr(0, 19))},
+    {"TwentyBytesFillTheField", fake_pmpi::host(name20), name_field(name20)},
+    {"TwentyFiveBytesKeepTheFirstTwenty", fake_pmpi::host(name25),
+     name_field(name20)},
+    {"ZeroInsideIsCopied", fake_pmpi::host(std::string("ab\0cd", 5)),
+     name_field(std::string("ab\0cd", 5))},
+    {"LengthPastTheNameReadsTheClearedBuffer", reporting("ab", 7),
+     name_field("ab")},
+    {"FailingCallGivesNoName", reporting("node5", 5, MPI_ERR_OTHER),
+     name_field("")},
+    {"NegativeLengthGivesNoName", reporting("node5", -1), name_field("")},
+    {"LengthLeftUnsetGivesNoName", leaving_length_unset("node5"),
+     name_field("")},
+    {"LengthAboveTheBoundIsClamped",
+     reporting(full_buffer, MPI_MAX_PROCESSOR_NAME + 1000),
+     name_field(full_buffer)},
+};
+
+class GeneratedName : public testing::TestWithParam<NameCase> {};
+
+TEST_P(GeneratedName, HoldsTheNameAsTheCallReportedIt) {
+  fake_pmpi::play(GetParam().script);
+  VARN_Uuid uuid;
+  VARN_Uuid_generate(uuid);
+  EXPECT_EQ(record::name_of(uuid), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generate, GeneratedName, testing::ValuesIn(name_cases),
+    [](const testing::TestParamInfo<NameCase> &info) {
+      return std::string(info.param.label);
+    });
+
+TEST(Generate, CallsEachMpiFunctionOnce) {
+  fake_pmpi::play(fake_pmpi::host("node5"));
+  VARN_Uuid uuid;
+  VARN_Uuid_generate(uuid);
+  EXPECT_EQ(fake_pmpi::wtime_calls(), 1);
+  EXPECT_EQ(fake_pmpi::processor_name_calls(), 1);
+}
+
+TEST(Generate, WritesTheTimeInTheHostByteOrder) {
+  fake_pmpi::play(fake_pmpi::host("node5", 1.0));
+  VARN_Uuid uuid;
+  VARN_Uuid_generate(uuid);
+  const record::Bytes little = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+  const record::Bytes big = {0, 0, 0, 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0};
+  const record::Bytes &expected = record::big_endian_host ? big : little;
+  for (int i = 4; i < 12; ++i) {
+    EXPECT_EQ(uuid[i], expected[i]) << "byte " << i;
+  }
+}
+
+// The time field of a record at an odd address is not aligned for a double;
+// a typed store there is undefined and trips the sanitizer build.
+TEST(Generate, FillsARecordAtAnOddAddressAndNothingAround) {
+  fake_pmpi::play(fake_pmpi::host("node5", -2.25));
+  unsigned char storage[VARN_UUID_BYTES + 2];
+  std::memset(storage, 0xA5, sizeof storage);
+  unsigned char *uuid = storage + 1;
+  srand48(7);
+  const long drawn = lrand48();
+  srand48(7);
+  VARN_Uuid_generate(uuid);
+  EXPECT_EQ(record::random_of(uuid), drawn);
+  EXPECT_EQ(record::time_of(uuid), -2.25);
+  EXPECT_EQ(record::name_of(uuid), name_field("node5"));
+  EXPECT_EQ(storage[0], 0xA5);
+  EXPECT_EQ(storage[VARN_UUID_BYTES + 1], 0xA5);
+}
+
+// The random sequence the module should follow: srand48(getpid()).
+std::vector<long> pid_seeded_draws(int count) {
+  srand48(getpid());
+  std::vector<long> draws;
+  for (int i = 0; i < count; ++i) {
+    draws.push_back(lrand48());
+  }
+  srand48(0);
+  return draws;
+}
+
+std::int32_t generated_random() {
+  VARN_Uuid uuid;
+  VARN_Uuid_generate(uuid);
+  return record::random_of(uuid);
+}
+
+TEST(Seeding, FirstDrawAfterInitIsThatOfTheProcessIdSeed) {
+  fake_pmpi::play(fake_pmpi::host("node5"));
+  const std::vector<long> expected = pid_seeded_draws(1);
+  VARN_Uuid_init();
+  EXPECT_EQ(generated_random(), expected[0]);
+}
+
+TEST(Seeding, EachGenerateAdvancesTheGeneratorByOneDraw) {
+  fake_pmpi::play(fake_pmpi::host("node5"));
+  const std::vector<long> expected = pid_seeded_draws(4);
+  VARN_Uuid_init();
+  EXPECT_EQ(generated_random(), expected[0]);
+  EXPECT_EQ(generated_random(), expected[1]);
+  VARN_Uuid_finalize();
+  EXPECT_EQ(lrand48(), expected[2]);
+  EXPECT_EQ(generated_random(), expected[3]);
+}
+
+TEST(Seeding, SecondInitRestartsTheSequence) {
+  fake_pmpi::play(fake_pmpi::host("node5"));
+  VARN_Uuid_init();
+  const std::int32_t first = generated_random();
+  generated_random();
+  VARN_Uuid_init();
+  EXPECT_EQ(generated_random(), first);
+}
+
+TEST(Seeding, InitMakesNoMpiCall) {
+  fake_pmpi::play(fake_pmpi::host("node5"));
+  VARN_Uuid_init();
+  VARN_Uuid_finalize();
+  EXPECT_EQ(fake_pmpi::wtime_calls(), 0);
+  EXPECT_EQ(fake_pmpi::processor_name_calls(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "record.h"
+#include "varn_util.h"
+#include "varn_uuid.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+struct SwapCase {
+  const char *label;
+  std::int32_t width;
+  std::int32_t count;
+  Bytes expected;  // the buffer 1, 2, ..., 12 afterwards
+};
+
+const SwapCase swap_cases[] = {
+    {"WidthTwo", 2, 3, {2, 1, 4, 3, 6, 5, 7, 8, 9, 10, 11, 12}},
+    {"WidthThree", 3, 2, {3, 2, 1, 6, 5, 4, 7, 8, 9, 10, 11, 12}},
+    {"WidthFour", 4, 3, {4, 3, 2, 1, 8, 7, 6, 5, 12, 11, 10, 9}},
+    {"WidthEight", 8, 1, {8, 7, 6, 5, 4, 3, 2, 1, 9, 10, 11, 12}},
+    {"WidthTwelve", 12, 1, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+    {"WidthOne", 1, 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    {"CountZero", 4, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    {"NegativeCount", 4, -1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    {"WidthZero", 0, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    {"NegativeWidth", -4, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+};
+
+class UtilSwapBytes : public testing::TestWithParam<SwapCase> {};
+
+// At an odd address, so no width gets an aligned element.
+TEST_P(UtilSwapBytes, ReversesEachElementInPlace) {
+  unsigned char storage[13] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  VARN_Util_swap_bytes(storage + 1, GetParam().width, GetParam().count);
+  EXPECT_EQ(Bytes(storage + 1, storage + 13), GetParam().expected);
+  EXPECT_EQ(storage[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Util, UtilSwapBytes, testing::ValuesIn(swap_cases),
+    [](const testing::TestParamInfo<SwapCase> &info) {
+      return std::string(info.param.label);
+    });
+
+TEST(UuidSwapBytes, ReversesTheNumericFieldsAndLeavesTheName) {
+  const record::Bytes before = record::make(1, 1.0, "node3");
+  record::Bytes uuid = before;
+  VARN_Uuid_swap_bytes(uuid.data());
+
+  const Bytes random_le = {1, 0, 0, 0};
+  const Bytes random_be = {0, 0, 0, 1};
+  const Bytes time_le = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+  const Bytes time_be = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0};
+  const bool big = record::big_endian_host;
+  EXPECT_EQ(Bytes(uuid.begin(), uuid.begin() + 4), big ? random_le : random_be);
+  EXPECT_EQ(Bytes(uuid.begin() + 4, uuid.begin() + 12), big ? time_le : time_be);
+  EXPECT_EQ(record::random_of(uuid.data()), 1 << 24);
+  EXPECT_EQ(record::name_of(uuid.data()), record::name_of(before.data()));
+
+  VARN_Uuid_swap_bytes(uuid.data());
+  EXPECT_EQ(uuid, before);
+}
+
+TEST(UuidSwapBytes, ConvertsARecordAtAnOddAddress) {
+  const record::Bytes before = record::make(-5, -2.5, "n0123456789abcdefghi");
+  unsigned char storage[VARN_UUID_BYTES + 2] = {};
+  std::memcpy(storage + 1, before.data(), before.size());
+  VARN_Uuid_swap_bytes(storage + 1);
+  VARN_Uuid_swap_bytes(storage + 1);
+  EXPECT_EQ(std::memcmp(storage + 1, before.data(), before.size()), 0);
+  EXPECT_EQ(storage[0], 0);
+  EXPECT_EQ(storage[VARN_UUID_BYTES + 1], 0);
+}
+
+}  // namespace
