@@ -30,8 +30,7 @@ const OrderCase order_cases[] = {
     {"OnlyByte31Differs", with_byte(base, 31, 1), with_byte(base, 31, 2), -1},
     {"BytesAreUnsigned", with_byte(base, 0, 0x01), with_byte(base, 0, 0xFF),
      -1},
-    {"FirstDifferenceDecides",
-     with_byte(with_byte(base, 0, 1), 31, 0xFF),
+    {"FirstDifferenceDecides", with_byte(with_byte(base, 0, 1), 31, 0xFF),
      with_byte(with_byte(base, 0, 2), 31, 0x00), -1},
     // Bytes, not values: the least significant byte leads on a little-endian
     // host, the most significant on a big-endian one.
@@ -47,18 +46,16 @@ class Order : public testing::TestWithParam<OrderCase> {};
 TEST_P(Order, IsThatOfTheRawBytesBothWays) {
   const OrderCase &c = GetParam();
   EXPECT_EQ(sign(VARN_Uuid_compare(c.first.data(), c.second.data())), c.order);
-  EXPECT_EQ(sign(VARN_Uuid_compare(c.second.data(), c.first.data())),
-            -c.order);
+  EXPECT_EQ(sign(VARN_Uuid_compare(c.second.data(), c.first.data())), -c.order);
   EXPECT_EQ(VARN_Uuid_is_equal(c.first.data(), c.second.data()),
             c.order == 0 ? 1 : 0);
   EXPECT_EQ(VARN_Uuid_is_equal(c.first.data(), c.first.data()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Compare, Order, testing::ValuesIn(order_cases),
-    [](const testing::TestParamInfo<OrderCase> &info) {
-      return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(Compare, Order, testing::ValuesIn(order_cases),
+                         [](const testing::TestParamInfo<OrderCase> &info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(Copy, TakesTheSourceFirstAndTouchesNothingAround) {
   const record::Bytes source = record::make(-3, 1e-3, "n0123456789abcdefghi");

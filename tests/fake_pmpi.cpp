@@ -3,7 +3,6 @@
 #include <mpi.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace fake_pmpi {
 namespace {
@@ -45,7 +44,7 @@ int PMPI_Get_processor_name(char *name, int *resultlen) {
   ++fake_pmpi::processor_name_count;
   const std::size_t written =
       std::min<std::size_t>(script.name.size(), MPI_MAX_PROCESSOR_NAME);
-  std::memcpy(name, script.name.data(), written);
+  std::copy_n(script.name.data(), written, name);
   if (script.sets_length) {
     *resultlen = script.length;
   }

@@ -10,10 +10,10 @@ namespace fake_pmpi {
 
 struct Script {
   double time = 0.0;
-  std::string name;           // bytes written into the caller's buffer
-  int length = 0;             // length reported to the caller
-  bool sets_length = true;    // false: the length is left as the caller had it
-  int result = 0;             // MPI_SUCCESS
+  std::string name;         // bytes written into the caller's buffer
+  int length = 0;           // length reported to the caller
+  bool sets_length = true;  // false: the length is left as the caller had it
+  int result = 0;           // MPI_SUCCESS
 };
 
 // Every call after this one follows the script; the call counts restart.

@@ -71,11 +71,10 @@ TEST_P(GeneratedName, HoldsTheNameAsTheCallReportedIt) {
   EXPECT_EQ(record::name_of(uuid), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Generate, GeneratedName, testing::ValuesIn(name_cases),
-    [](const testing::TestParamInfo<NameCase> &info) {
-      return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(Generate, GeneratedName, testing::ValuesIn(name_cases),
+                         [](const testing::TestParamInfo<NameCase> &info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(Generate, CallsEachMpiFunctionOnce) {
   fake_pmpi::play(fake_pmpi::host("node5"));
@@ -119,6 +118,7 @@ TEST(Generate, FillsARecordAtAnOddAddressAndNothingAround) {
 std::vector<long> pid_seeded_draws(int count) {
   srand48(getpid());
   std::vector<long> draws;
+  draws.reserve(count);
   for (int i = 0; i < count; ++i) {
     draws.push_back(lrand48());
   }

@@ -28,15 +28,12 @@ const TextCase text_cases[] = {
     {"NegativeTime", record::make(5, -1.0, "x"), "5--1.000000-x"},
     {"NegativeZeroTime", record::make(5, -0.0, "x"), "5--0.000000-x"},
     {"TimeRoundsToSixDigits", record::make(1, 0.0000005, "x"), "1-0.000000-x"},
-    {"TwentyByteName", record::make(1, 1.0, name20),
-     "1-1.000000-" + name20},
+    {"TwentyByteName", record::make(1, 1.0, name20), "1-1.000000-" + name20},
     {"ZeroInsideTheName", record::make(1, 1.0, std::string("ab\0cd", 5)),
      "1-1.000000-ab"},
     {"InfiniteTime",
-     record::make(1, std::numeric_limits<double>::infinity(), "x"),
-     "1-inf-x"},
-    {"LongestGenerated",
-     record::make(INT32_MAX, 9999999999.75, name20),
+     record::make(1, std::numeric_limits<double>::infinity(), "x"), "1-inf-x"},
+    {"LongestGenerated", record::make(INT32_MAX, 9999999999.75, name20),
      "2147483647-9999999999.750000-" + name20},
 };
 
@@ -48,11 +45,10 @@ TEST_P(Text, IsTheFieldsInTheFormat) {
   EXPECT_EQ(std::string(text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sprint, Text, testing::ValuesIn(text_cases),
-    [](const testing::TestParamInfo<TextCase> &info) {
-      return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(Sprint, Text, testing::ValuesIn(text_cases),
+                         [](const testing::TestParamInfo<TextCase> &info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(Sprint, NullIdentifierIsThirtyTwoZeroBytes) {
   const record::Bytes zeros{};

@@ -43,11 +43,10 @@ TEST_P(UtilSwapBytes, ReversesEachElementInPlace) {
   EXPECT_EQ(storage[0], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Util, UtilSwapBytes, testing::ValuesIn(swap_cases),
-    [](const testing::TestParamInfo<SwapCase> &info) {
-      return std::string(info.param.label);
-    });
+INSTANTIATE_TEST_SUITE_P(Util, UtilSwapBytes, testing::ValuesIn(swap_cases),
+                         [](const testing::TestParamInfo<SwapCase> &info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(UuidSwapBytes, ReversesTheNumericFieldsAndLeavesTheName) {
   const record::Bytes before = record::make(1, 1.0, "node3");
@@ -60,7 +59,8 @@ TEST(UuidSwapBytes, ReversesTheNumericFieldsAndLeavesTheName) {
   const Bytes time_be = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0};
   const bool big = record::big_endian_host;
   EXPECT_EQ(Bytes(uuid.begin(), uuid.begin() + 4), big ? random_le : random_be);
-  EXPECT_EQ(Bytes(uuid.begin() + 4, uuid.begin() + 12), big ? time_le : time_be);
+  EXPECT_EQ(Bytes(uuid.begin() + 4, uuid.begin() + 12),
+            big ? time_le : time_be);
   EXPECT_EQ(record::random_of(uuid.data()), 1 << 24);
   EXPECT_EQ(record::name_of(uuid.data()), record::name_of(before.data()));
 

@@ -67,11 +67,11 @@ TEST_F(Job, IdentifiersAreDistinctAcrossTheJob) {
       all.push_back(uuid);
     }
   }
-  std::sort(all.begin(), all.end(), [](auto a, auto b) {
-    return VARN_Uuid_compare(a, b) < 0;
-  });
+  std::sort(all.begin(), all.end(),
+            [](auto a, auto b) { return VARN_Uuid_compare(a, b) < 0; });
   for (std::size_t i = 1; i < all.size(); ++i) {
-    EXPECT_FALSE(VARN_Uuid_is_equal(all[i - 1], all[i])) << "duplicate at " << i;
+    EXPECT_FALSE(VARN_Uuid_is_equal(all[i - 1], all[i]))
+        << "duplicate at " << i;
   }
 }
 
