@@ -7,6 +7,9 @@ jobs=$(nproc)
 # Debian packages that building and testing the module needs.
 base_packages=(g++ cmake ninja-build pkgconf binutils locales
   libopenmpi-dev openmpi-bin libgtest-dev clang-format clang-tidy)
+# ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
+# with clang, memcheck.
+check_packages=(clang libclang-rt-14-dev valgrind)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {
@@ -31,12 +34,17 @@ if [[ $(id -u) -eq 0 ]]; then
   export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 fi
 
-# build DIR [CMAKE_ARGS...]: configures DIR once, then builds what changed.
-build() {
+# configure DIR [CMAKE_ARGS...]: configures DIR once; later runs keep it.
+configure() {
   local dir=$1
   shift
   if [[ ! -f $dir/CMakeCache.txt ]]; then
     cmake -S "$root" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" -j "$jobs"
+}
+
+# build DIR [CMAKE_ARGS...]: configures DIR once, then builds what changed.
+build() {
+  configure "$@"
+  cmake --build "$1" -j "$jobs"
 }

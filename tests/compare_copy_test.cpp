@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "record.h"
@@ -22,6 +23,8 @@ struct OrderCase {
   record::Bytes second;
   int order;  // sign of VARN_Uuid_compare(first, second)
 };
+
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.label; }
 
 const record::Bytes base = record::make(7, 2.5, "node3");
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct NameCase {
   fake_pmpi::Script script;
   NameField expected;
 };
+
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.label; }
 
 fake_pmpi::Script reporting(const std::string &name, int length,
                             int result = MPI_SUCCESS) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "record.h"
@@ -18,6 +19,8 @@ struct TextCase {
   record::Bytes uuid;
   std::string expected;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.label; }
 
 const std::string name20 = "n0123456789abcdefghi";
 

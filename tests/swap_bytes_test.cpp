@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct SwapCase {
   std::int32_t count;
   Bytes expected;  // the buffer 1, 2, ..., 12 afterwards
 };
+
+void PrintTo(const SwapCase &c, std::ostream *os) { *os << c.label; }
 
 const SwapCase swap_cases[] = {
     {"WidthTwo", 2, 3, {2, 1, 4, 3, 6, 5, 7, 8, 9, 10, 11, 12}},
