@@ -8,8 +8,13 @@ jobs=$(nproc)
 base_packages=(g++ cmake ninja-build pkgconf binutils locales
   libopenmpi-dev openmpi-bin libgtest-dev clang-format clang-tidy)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
-# with clang, memcheck.
-check_packages=(clang libclang-rt-14-dev valgrind)
+# with clang, memcheck, MPICH beside Open MPI, a big-endian cross build.
+check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
+  g++-s390x-linux-gnu qemu-user-static googletest)
+
+# Each MPI implementation by its own wrappers, whichever is the default.
+openmpi=(-DMPI_C_COMPILER=mpicc.openmpi -DMPIEXEC_EXECUTABLE=/usr/bin/mpiexec.openmpi)
+mpich=(-DMPI_C_COMPILER=mpicc.mpich -DMPIEXEC_EXECUTABLE=/usr/bin/mpiexec.mpich)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {
