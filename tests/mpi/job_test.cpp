@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,24 @@ TEST_F(Job, TimeLiesInTheIntervalItWasMadeIn) {
       EXPECT_LE(time, report.after[i]);
     }
   }
+}
+
+// Under own_hosts.sh every rank runs as on a host of its own, with process
+// id 1: the seeds collide, and the name is what tells the ranks apart.
+TEST_F(Job, OnHostsOfTheirOwnOnlyTheNameTellsRanksApart) {
+  if (std::getenv("VARN_UUID_OWN_HOSTS") == nullptr) {
+    GTEST_SKIP() << "the ranks share a host; see own_hosts.sh";
+  }
+  std::set<std::string> names;
+  for (const RankReport &report : reports) {
+    names.emplace(report.name, report.name_length);
+    EXPECT_EQ(report.pid, reports[0].pid);
+    for (int i = 0; i < per_rank; ++i) {
+      EXPECT_EQ(record::random_of(report.uuids[i]),
+                record::random_of(reports[0].uuids[i]));
+    }
+  }
+  EXPECT_EQ(names.size(), reports.size());
 }
 
 TEST_F(Job, RandomNumbersAreEachRanksProcessIdSequence) {

@@ -1,0 +1,249 @@
+// Counts equal identifiers among all that the ranks of a job make, with
+// bounded memory: each rank sorts its own, and rank 0 merges the sorted
+// streams chunk by chunk. Also reports what the fields share across ranks.
+//
+//   varn_uuid_duplicates [--per-rank K] [--reinit-every N] [--save FILE]
+//                        [--against FILE] [--expect-distinct]
+//
+// --save writes the job's records, sorted, to FILE; --against counts this
+// job's records that FILE already holds (a later job on the same host).
+#include <mpi.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "varn_uuid.h"
+
+namespace {
+
+struct Record {
+  VARN_Uuid bytes;
+};
+
+bool before(const Record &a, const Record &b) {
+  return VARN_Uuid_compare(a.bytes, b.bytes) < 0;
+}
+
+struct Options {
+  long per_rank = 1000;
+  long reinit_every = 0;
+  std::string save;
+  std::string against;
+  bool expect_distinct = false;
+};
+
+Options parse(int argc, char **argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : ""; };
+    if (arg == "--per-rank") {
+      options.per_rank = std::stol(value());
+    } else if (arg == "--reinit-every") {
+      options.reinit_every = std::stol(value());
+    } else if (arg == "--save") {
+      options.save = value();
+    } else if (arg == "--against") {
+      options.against = value();
+    } else if (arg == "--expect-distinct") {
+      options.expect_distinct = true;
+    } else {
+      std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
+      MPI_Abort(MPI_COMM_WORLD, 2);
+    }
+  }
+  return options;
+}
+
+std::vector<Record> make_records(const Options &options) {
+  std::vector<Record> records(static_cast<std::size_t>(options.per_rank));
+  VARN_Uuid_init();
+  for (long i = 0; i < options.per_rank; ++i) {
+    if (options.reinit_every > 0 && i > 0 && i % options.reinit_every == 0) {
+      VARN_Uuid_init();
+    }
+    VARN_Uuid_generate(records[static_cast<std::size_t>(i)].bytes);
+  }
+  VARN_Uuid_finalize();
+  return records;
+}
+
+std::int32_t random_of(const Record &record) {
+  std::int32_t random = 0;
+  std::memcpy(&random, record.bytes, sizeof random);
+  return random;
+}
+
+double time_of(const Record &record) {
+  double time = 0.0;
+  std::memcpy(&time, record.bytes + 4, sizeof time);
+  return time;
+}
+
+// Indexes at which every rank drew the same random number.
+long shared_random_indexes(const std::vector<Record> &mine) {
+  std::vector<std::int32_t> first(mine.size());
+  std::transform(mine.begin(), mine.end(), first.begin(), random_of);
+  MPI_Bcast(first.data(), static_cast<int>(first.size()), MPI_INT32_T, 0,
+            MPI_COMM_WORLD);
+  std::vector<int> same(mine.size());
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    same[i] = random_of(mine[i]) == first[i];
+  }
+  std::vector<int> all(mine.size());
+  MPI_Reduce(same.data(), all.data(), static_cast<int>(same.size()), MPI_INT,
+             MPI_LAND, 0, MPI_COMM_WORLD);
+  return std::count(all.begin(), all.end(), 1);
+}
+
+constexpr int chunk_records = 1 << 14;
+
+// On ranks other than 0: hands rank 0 the sorted records, chunk by chunk.
+void send_sorted(const std::vector<Record> &sorted) {
+  for (std::size_t at = 0; at < sorted.size(); at += chunk_records) {
+    const std::size_t n =
+        std::min<std::size_t>(chunk_records, sorted.size() - at);
+    MPI_Send(sorted[at].bytes, static_cast<int>(n * sizeof(Record)), MPI_BYTE,
+             0, 0, MPI_COMM_WORLD);
+  }
+}
+
+// One rank's sorted stream as rank 0 reads it.
+struct Stream {
+  int rank = 0;
+  std::size_t left = 0;  // records from the head on, buffered or still to come
+  std::vector<Record> chunk;
+  std::size_t next = 0;
+
+  void receive() {
+    chunk.resize(std::min<std::size_t>(chunk_records, left));
+    MPI_Recv(chunk.data(), static_cast<int>(chunk.size() * sizeof(Record)),
+             MPI_BYTE, rank, 0, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+    next = 0;
+  }
+  const Record &head() const { return chunk[next]; }
+  bool advance() {  // false once the stream is drained
+    --left;
+    ++next;
+    if (left > 0 && next == chunk.size()) {
+      receive();
+    }
+    return left > 0;
+  }
+};
+
+struct Counts {
+  long records = 0;
+  long duplicates = 0;  // records equal to the one before them in order
+  long known = 0;       // records that the --against file holds
+};
+
+Counts merge_on_rank_0(std::vector<Record> &mine, int size,
+                       const Options &options) {
+  std::vector<Record> known;
+  if (!options.against.empty()) {
+    std::ifstream in(options.against, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    known.resize(bytes.size() / sizeof(Record));
+    std::memcpy(known.data(), bytes.data(), known.size() * sizeof(Record));
+  }
+  std::ofstream save;
+  if (!options.save.empty()) {
+    save.open(options.save, std::ios::binary);
+  }
+
+  const std::size_t per_rank = mine.size();
+  std::vector<Stream> streams(static_cast<std::size_t>(size));
+  for (int r = 0; r < size; ++r) {
+    Stream &s = streams[static_cast<std::size_t>(r)];
+    s.rank = r;
+    s.left = per_rank;
+    if (r == 0) {
+      s.chunk = std::move(mine);
+    } else if (s.left > 0) {
+      s.receive();
+    }
+  }
+  auto later = [](const Stream *a, const Stream *b) {
+    return before(b->head(), a->head());
+  };
+  std::priority_queue<Stream *, std::vector<Stream *>, decltype(later)> heads(
+      later);
+  for (Stream &s : streams) {
+    if (s.left > 0) {
+      heads.push(&s);
+    }
+  }
+
+  Counts counts;
+  Record previous{};
+  while (!heads.empty()) {
+    Stream *s = heads.top();
+    heads.pop();
+    const Record current = s->head();
+    if (counts.records > 0 &&
+        VARN_Uuid_is_equal(previous.bytes, current.bytes)) {
+      ++counts.duplicates;
+    }
+    if (std::binary_search(known.begin(), known.end(), current, before)) {
+      ++counts.known;
+    }
+    if (save.is_open()) {
+      save.write(reinterpret_cast<const char *>(current.bytes), sizeof(Record));
+    }
+    previous = current;
+    ++counts.records;
+    if (s->advance()) {
+      heads.push(s);
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  MPI_Init(&argc, &argv);
+  int rank = 0;
+  int size = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  const Options options = parse(argc, argv);
+
+  std::vector<Record> mine = make_records(options);
+  double first_time = mine.empty() ? 0.0 : time_of(mine.front());
+  double first_times[2] = {first_time, -first_time};
+  double extremes[2] = {};
+  MPI_Reduce(first_times, extremes, 2, MPI_DOUBLE, MPI_MIN, 0, MPI_COMM_WORLD);
+  const long shared = shared_random_indexes(mine);
+
+  std::sort(mine.begin(), mine.end(), before);
+  int failed = 0;
+  if (rank == 0) {
+    const Counts counts = merge_on_rank_0(mine, size, options);
+    std::printf(
+        "ranks %d, per rank %ld: %ld records, %ld duplicates%s; first time "
+        "%.9f to %.9f s; random numbers shared by every rank at %ld of %ld "
+        "draws\n",
+        size, options.per_rank, counts.records, counts.duplicates,
+        options.against.empty() ? ""
+                                : (", " + std::to_string(counts.known) +
+                                   " already in " + options.against)
+                                      .c_str(),
+        extremes[0], -extremes[1], shared, options.per_rank);
+    failed = options.expect_distinct && counts.duplicates > 0;
+  } else {
+    send_sorted(mine);
+  }
+  MPI_Bcast(&failed, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  MPI_Finalize();
+  return failed;
+}
