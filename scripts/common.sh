@@ -6,7 +6,8 @@ jobs=$(nproc)
 
 # Debian packages that building and testing the module needs.
 base_packages=(g++ cmake ninja-build pkgconf binutils locales
-  libopenmpi-dev openmpi-bin libgtest-dev clang-format clang-tidy)
+  libopenmpi-dev openmpi-bin libgtest-dev libbenchmark-dev uuid-dev libboost-dev
+  clang-format clang-tidy)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
 # with clang, memcheck, MPICH beside Open MPI, a big-endian cross build.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
@@ -48,8 +49,9 @@ configure() {
   fi
 }
 
-# build DIR [CMAKE_ARGS...]: configures DIR once, then builds what changed.
+# build DIR [CMAKE_ARGS...]: configures DIR once, then builds what changed;
+# TARGET, if set, limits the build to that target.
 build() {
   configure "$@"
-  cmake --build "$1" -j "$jobs"
+  cmake --build "$1" -j "$jobs" ${TARGET:+--target "$TARGET"}
 }

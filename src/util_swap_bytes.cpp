@@ -11,14 +11,28 @@ std::uint16_t reversed(std::uint16_t value) { return __builtin_bswap16(value); }
 std::uint32_t reversed(std::uint32_t value) { return __builtin_bswap32(value); }
 std::uint64_t reversed(std::uint64_t value) { return __builtin_bswap64(value); }
 
-// The widths that data files hold in bulk: whole elements through a register.
+template <typename Word>
+void swap_word(unsigned char *bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  word = reversed(word);
+  std::memcpy(bytes, &word, sizeof word);
+}
+
+// The widths that data files hold in bulk: whole elements through registers,
+// in blocks of a fixed count that compilers turn into vector code at -O2.
 template <typename Word>
 void swap_words(unsigned char *bytes, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i, bytes += sizeof(Word)) {
-    Word word;
-    std::memcpy(&word, bytes, sizeof word);
-    word = reversed(word);
-    std::memcpy(bytes, &word, sizeof word);
+  constexpr std::size_t block = 32;
+  std::size_t i = 0;
+  for (; i + block <= count; i += block) {
+    unsigned char *start = bytes + i * sizeof(Word);
+    for (std::size_t j = 0; j < block; ++j) {
+      swap_word<Word>(start + j * sizeof(Word));
+    }
+  }
+  for (; i < count; ++i) {
+    swap_word<Word>(bytes + i * sizeof(Word));
   }
 }
 
