@@ -53,5 +53,6 @@ configure() {
 # TARGET, if set, limits the build to that target.
 build() {
   configure "$@"
-  cmake --build "$1" -j "$jobs" ${TARGET:+--target "$TARGET"}
+  # shellcheck disable=SC2086
+  cmake --build "$1" -j "$jobs" ${TARGET:+--target $TARGET}
 }
