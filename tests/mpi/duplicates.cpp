@@ -2,11 +2,13 @@
 // bounded memory: each rank sorts its own, and rank 0 merges the sorted
 // streams chunk by chunk. Also reports what the fields share across ranks.
 //
-//   varn_uuid_duplicates [--per-rank K] [--reinit-every N] [--save FILE]
-//                        [--against FILE] [--expect-distinct]
+//   varn_uuid_duplicates [--per-rank K] [--reinit-every N] [--reseed]
+//                        [--save FILE] [--against FILE] [--expect-distinct]
 //
-// --save writes the job's records, sorted, to FILE; --against counts this
-// job's records that FILE already holds (a later job on the same host).
+// --reseed does what a caller can do after VARN_Uuid_init: seeds the
+// process-wide generator from the rank and the real-time clock. --save writes
+// the job's records, sorted, to FILE; --against counts this job's records
+// that FILE already holds (a later job on the same host).
 #include <mpi.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <queue>
@@ -35,6 +38,7 @@ bool before(const Record &a, const Record &b) {
 struct Options {
   long per_rank = 1000;
   long reinit_every = 0;
+  bool reseed = false;
   std::string save;
   std::string against;
   bool expect_distinct = false;
@@ -49,6 +53,8 @@ Options parse(int argc, char **argv) {
       options.per_rank = std::stol(value());
     } else if (arg == "--reinit-every") {
       options.reinit_every = std::stol(value());
+    } else if (arg == "--reseed") {
+      options.reseed = true;
     } else if (arg == "--save") {
       options.save = value();
     } else if (arg == "--against") {
@@ -63,9 +69,26 @@ Options parse(int argc, char **argv) {
   return options;
 }
 
+void reseed_from_rank_and_clock() {
+  int rank = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const auto nanoseconds =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+      static_cast<std::uint64_t>(now.tv_nsec);
+  unsigned short seed[3] = {static_cast<unsigned short>(rank),
+                            static_cast<unsigned short>(nanoseconds),
+                            static_cast<unsigned short>(nanoseconds >> 16)};
+  seed48(seed);
+}
+
 std::vector<Record> make_records(const Options &options) {
   std::vector<Record> records(static_cast<std::size_t>(options.per_rank));
   VARN_Uuid_init();
+  if (options.reseed) {
+    reseed_from_rank_and_clock();
+  }
   for (long i = 0; i < options.per_rank; ++i) {
     if (options.reinit_every > 0 && i > 0 && i % options.reinit_every == 0) {
       VARN_Uuid_init();
@@ -102,6 +125,21 @@ long shared_random_indexes(const std::vector<Record> &mine) {
   MPI_Reduce(same.data(), all.data(), static_cast<int>(same.size()), MPI_INT,
              MPI_LAND, 0, MPI_COMM_WORLD);
   return std::count(all.begin(), all.end(), 1);
+}
+
+// Draws that repeat one made earlier on the same rank: the sequence starts
+// over at each VARN_Uuid_init.
+long repeated_random_numbers(const std::vector<Record> &mine) {
+  std::vector<std::int32_t> randoms(mine.size());
+  std::transform(mine.begin(), mine.end(), randoms.begin(), random_of);
+  std::sort(randoms.begin(), randoms.end());
+  long repeats = 0;
+  for (std::size_t i = 1; i < randoms.size(); ++i) {
+    repeats += randoms[i] == randoms[i - 1];
+  }
+  long total = 0;
+  MPI_Reduce(&repeats, &total, 1, MPI_LONG, MPI_SUM, 0, MPI_COMM_WORLD);
+  return total;
 }
 
 constexpr int chunk_records = 1 << 14;
@@ -224,6 +262,7 @@ int main(int argc, char **argv) {
   double extremes[2] = {};
   MPI_Reduce(first_times, extremes, 2, MPI_DOUBLE, MPI_MIN, 0, MPI_COMM_WORLD);
   const long shared = shared_random_indexes(mine);
+  const long repeats = repeated_random_numbers(mine);
 
   std::sort(mine.begin(), mine.end(), before);
   int failed = 0;
@@ -232,13 +271,13 @@ int main(int argc, char **argv) {
     std::printf(
         "ranks %d, per rank %ld: %ld records, %ld duplicates%s; first time "
         "%.9f to %.9f s; random numbers shared by every rank at %ld of %ld "
-        "draws\n",
+        "draws, repeated within a rank %ld times\n",
         size, options.per_rank, counts.records, counts.duplicates,
         options.against.empty() ? ""
                                 : (", " + std::to_string(counts.known) +
                                    " already in " + options.against)
                                       .c_str(),
-        extremes[0], -extremes[1], shared, options.per_rank);
+        extremes[0], -extremes[1], shared, options.per_rank, repeats);
     failed = options.expect_distinct && counts.duplicates > 0;
   } else {
     send_sorted(mine);
