@@ -106,6 +106,7 @@ def main():
     rows = [("library", lambda c: c["library"]),
             ("`MPI_MAX_PROCESSOR_NAME`", lambda c: str(c["max_processor_name"])),
             ("`PMPI_Wtime` right after `MPI_Init`", lambda c: f"{c['wtime_at_init']:.6f} s"),
+            ("real time then, seconds into the UTC hour", lambda c: f"{c['utc_seconds_into_the_hour']:.6f} s"),
             ("`PMPI_Wtime` 100 ms later", lambda c: f"{c['wtime_100_ms_later']:.6f} s"),
             ("`PMPI_Wtick`", lambda c: f"{c['wtick']:g} s"),
             ("smallest step seen between two calls", lambda c: f"{c['smallest_step']:g} s")]

@@ -200,13 +200,12 @@ Counts merge_on_rank_0(std::vector<Record> &mine, int size,
 
   const std::size_t per_rank = mine.size();
   std::vector<Stream> streams(static_cast<std::size_t>(size));
+  streams[0].chunk = std::move(mine);
   for (int r = 0; r < size; ++r) {
     Stream &s = streams[static_cast<std::size_t>(r)];
     s.rank = r;
     s.left = per_rank;
-    if (r == 0) {
-      s.chunk = std::move(mine);
-    } else if (s.left > 0) {
+    if (r > 0 && s.left > 0) {
       s.receive();
     }
   }
