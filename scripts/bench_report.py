@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Turns the benchmark runs of scripts/bench into docs/bench.md (the table of
-ratios to each floor) and docs/bench.dat (the chart's data).
+"""Turns the benchmark runs of scripts/bench into docs/bench.md (the tables),
+docs/bench.dat (the chart's data) and the table of targets in README.md,
+between its bench markers.
 
-    bench_report.py RAW_DIR DOCS_DIR MACHINE DATE
+    bench_report.py RAW_DIR DOCS_DIR README MACHINE DATE
 """
 import json
 import pathlib
@@ -56,8 +57,8 @@ def verdict(ratio, target):
 
 
 def main():
-    raw, docs, machine, date = (pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]),
-                                sys.argv[3], sys.argv[4])
+    raw, docs, readme = (pathlib.Path(arg) for arg in sys.argv[1:4])
+    machine, date = sys.argv[4:6]
     found = {key: medians(raw / f"{key}.json") for key, _ in IMPLEMENTATIONS}
     scale = {key: {n: medians(raw / f"{key}-ranks-{n}.json") for n in RANKS}
              for key, _ in IMPLEMENTATIONS}
@@ -87,6 +88,7 @@ def main():
                         if target else "") + " |")
         chart.append((f"generation, {n} ranks", ratios, target))
 
+    targets = list(lines)
     lines += ["", "For the reader, with no target:", "",
               "| ratio | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
     for what, a, b in CONTEXT:
@@ -117,6 +119,10 @@ def main():
         for key, _ in IMPLEMENTATIONS) + " |")
 
     (docs / "bench.md").write_text("\n".join(lines) + "\n")
+    start, end = "<!-- bench:start -->\n", "<!-- bench:end -->"
+    text = readme.read_text()
+    before, rest = text.split(start)
+    readme.write_text(before + start + "\n".join(targets) + "\n" + end + rest.split(end)[1])
     with open(docs / "bench.dat", "w") as dat:
         dat.write("# operation " + " ".join(k for k, _ in IMPLEMENTATIONS) + " target\n")
         for what, ratios, target in chart:
