@@ -130,68 +130,44 @@ Pair equal_pair() {
   return pair;  // equal: every byte is read
 }
 
-void BM_IsEqual(benchmark::State &state) {
-  Pair pair = equal_pair();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pair);
-    benchmark::DoNotOptimize(VARN_Uuid_is_equal(pair.a, pair.b));
-  }
+int memcmp32_floor(const unsigned char *a, const unsigned char *b) {
+  return libc_memcmp(a, b, VARN_UUID_BYTES);
 }
-BENCHMARK(BM_IsEqual);
+int memcmp32_inline(const unsigned char *a, const unsigned char *b) {
+  return std::memcmp(a, b, VARN_UUID_BYTES) == 0;
+}
 
-void BM_Compare(benchmark::State &state) {
+template <int (*read)(const unsigned char *, const unsigned char *)>
+void BM_ReadPair(benchmark::State &state) {
   Pair pair = equal_pair();
   for (auto _ : state) {
     benchmark::DoNotOptimize(pair);
-    benchmark::DoNotOptimize(VARN_Uuid_compare(pair.a, pair.b));
+    benchmark::DoNotOptimize(read(pair.a, pair.b));
   }
 }
-BENCHMARK(BM_Compare);
+BENCHMARK(BM_ReadPair<VARN_Uuid_is_equal>)->Name("BM_IsEqual");
+BENCHMARK(BM_ReadPair<VARN_Uuid_compare>)->Name("BM_Compare");
+BENCHMARK(BM_ReadPair<memcmp32_floor>)->Name("BM_Memcmp32_Floor");
+BENCHMARK(BM_ReadPair<memcmp32_inline>)->Name("BM_Memcmp32_Inline");
 
-void BM_Memcmp32_Floor(benchmark::State &state) {
-  Pair pair = equal_pair();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pair);
-    benchmark::DoNotOptimize(libc_memcmp(pair.a, pair.b, VARN_UUID_BYTES));
-  }
+void memcpy32_floor(const unsigned char *src, unsigned char *dest) {
+  libc_memcpy(dest, src, VARN_UUID_BYTES);
 }
-BENCHMARK(BM_Memcmp32_Floor);
+void memcpy32_inline(const unsigned char *src, unsigned char *dest) {
+  std::memcpy(dest, src, VARN_UUID_BYTES);
+}
 
-void BM_Memcmp32_Inline(benchmark::State &state) {
+template <void (*copy)(const unsigned char *, unsigned char *)>
+void BM_CopyPair(benchmark::State &state) {
   Pair pair = equal_pair();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pair);
-    benchmark::DoNotOptimize(std::memcmp(pair.a, pair.b, VARN_UUID_BYTES) == 0);
-  }
-}
-BENCHMARK(BM_Memcmp32_Inline);
-
-void BM_Copy(benchmark::State &state) {
-  Pair pair = equal_pair();
-  for (auto _ : state) {
-    VARN_Uuid_copy(pair.a, pair.b);
+    copy(pair.a, pair.b);
     benchmark::DoNotOptimize(pair);
   }
 }
-BENCHMARK(BM_Copy);
-
-void BM_Memcpy32_Floor(benchmark::State &state) {
-  Pair pair = equal_pair();
-  for (auto _ : state) {
-    libc_memcpy(pair.b, pair.a, VARN_UUID_BYTES);
-    benchmark::DoNotOptimize(pair);
-  }
-}
-BENCHMARK(BM_Memcpy32_Floor);
-
-void BM_Memcpy32_Inline(benchmark::State &state) {
-  Pair pair = equal_pair();
-  for (auto _ : state) {
-    std::memcpy(pair.b, pair.a, VARN_UUID_BYTES);
-    benchmark::DoNotOptimize(pair);
-  }
-}
-BENCHMARK(BM_Memcpy32_Inline);
+BENCHMARK(BM_CopyPair<VARN_Uuid_copy>)->Name("BM_Copy");
+BENCHMARK(BM_CopyPair<memcpy32_floor>)->Name("BM_Memcpy32_Floor");
+BENCHMARK(BM_CopyPair<memcpy32_inline>)->Name("BM_Memcpy32_Inline");
 
 // Byte order of a record: two byte swaps in place.
 
@@ -267,23 +243,18 @@ BENCHMARK(BM_UtilSwapBytes_Floor<std::uint64_t, bswap64>)
 
 // Peers: libuuid and Boost.Uuid.
 
-void BM_Peer_libuuid_generate_random(benchmark::State &state) {
+template <void (*generate)(uuid_t)>
+void BM_Peer_libuuid(benchmark::State &state) {
   uuid_t uuid;
   for (auto _ : state) {
-    uuid_generate_random(uuid);
+    generate(uuid);
     benchmark::DoNotOptimize(uuid);
   }
 }
-BENCHMARK(BM_Peer_libuuid_generate_random);
-
-void BM_Peer_libuuid_generate_time(benchmark::State &state) {
-  uuid_t uuid;
-  for (auto _ : state) {
-    uuid_generate_time(uuid);
-    benchmark::DoNotOptimize(uuid);
-  }
-}
-BENCHMARK(BM_Peer_libuuid_generate_time);
+BENCHMARK(BM_Peer_libuuid<uuid_generate_random>)
+    ->Name("BM_Peer_libuuid_generate_random");
+BENCHMARK(BM_Peer_libuuid<uuid_generate_time>)
+    ->Name("BM_Peer_libuuid_generate_time");
 
 void BM_Peer_libuuid_unparse(benchmark::State &state) {
   uuid_t uuid;
@@ -296,21 +267,17 @@ void BM_Peer_libuuid_unparse(benchmark::State &state) {
 }
 BENCHMARK(BM_Peer_libuuid_unparse);
 
-void BM_Peer_boost_random_generator(benchmark::State &state) {
-  boost::uuids::random_generator generate;
+template <typename Generator>
+void BM_Peer_boost(benchmark::State &state) {
+  Generator generate;
   for (auto _ : state) {
     benchmark::DoNotOptimize(generate());
   }
 }
-BENCHMARK(BM_Peer_boost_random_generator);
-
-void BM_Peer_boost_random_generator_mt19937(benchmark::State &state) {
-  boost::uuids::random_generator_mt19937 generate;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(generate());
-  }
-}
-BENCHMARK(BM_Peer_boost_random_generator_mt19937);
+BENCHMARK(BM_Peer_boost<boost::uuids::random_generator>)
+    ->Name("BM_Peer_boost_random_generator");
+BENCHMARK(BM_Peer_boost<boost::uuids::random_generator_mt19937>)
+    ->Name("BM_Peer_boost_random_generator_mt19937");
 
 }  // namespace
 
