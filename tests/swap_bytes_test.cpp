@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -50,6 +51,24 @@ INSTANTIATE_TEST_SUITE_P(Util, UtilSwapBytes, testing::ValuesIn(swap_cases),
                          [](const testing::TestParamInfo<SwapCase> &info) {
                            return std::string(info.param.label);
                          });
+
+// Long runs go through whole blocks of elements and then the rest.
+TEST(UtilSwapBytesInBulk, ReversesEveryElementOfEachWidth) {
+  for (const std::int32_t width : {2, 4, 8}) {
+    const std::int32_t count = 100;
+    Bytes data(static_cast<std::size_t>(width * count) + 1);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+      data[i] = static_cast<unsigned char>(i * 7);
+    }
+    Bytes expected = data;
+    for (unsigned char *at = expected.data() + 1;
+         at + width <= expected.data() + expected.size(); at += width) {
+      std::reverse(at, at + width);
+    }
+    VARN_Util_swap_bytes(data.data() + 1, width, count);
+    EXPECT_EQ(data, expected) << "width " << width;
+  }
+}
 
 TEST(UuidSwapBytes, ReversesTheNumericFieldsAndLeavesTheName) {
   const record::Bytes before = record::make(1, 1.0, "node3");
