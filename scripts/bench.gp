@@ -8,6 +8,7 @@ set style histogram clustered gap 1
 set style fill solid 0.8 border -1
 set boxwidth 0.9
 set yrange [0:*]
+set offsets 0, 0, 0.4, 0
 set grid ytics
 set xtics rotate by -30 scale 0
 set key top left
