@@ -56,3 +56,12 @@ build() {
   # shellcheck disable=SC2086
   cmake --build "$1" -j "$jobs" ${TARGET:+--target $TARGET}
 }
+
+# build_fuzz SECONDS: the fuzzing build (clang, with AddressSanitizer and
+# UndefinedBehaviorSanitizer), its test set to run for SECONDS.
+build_fuzz() {
+  CC=clang CXX=clang++ configure "$root/build-fuzz" "${openmpi[@]}" -DVARN_UUID_FUZZ=ON \
+    -DVARN_UUID_SANITIZERS=address,undefined
+  cmake "$root/build-fuzz" -DVARN_UUID_FUZZ_SECONDS="$1" >/dev/null
+  TARGET=varn_uuid_records_fuzz build "$root/build-fuzz"
+}
