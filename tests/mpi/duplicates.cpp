@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "record.h"
 #include "varn_uuid.h"
 
 namespace {
@@ -99,16 +100,8 @@ std::vector<Record> make_records(const Options &options) {
   return records;
 }
 
-std::int32_t random_of(const Record &record) {
-  std::int32_t random = 0;
-  std::memcpy(&random, record.bytes, sizeof random);
-  return random;
-}
-
-double time_of(const Record &record) {
-  double time = 0.0;
-  std::memcpy(&time, record.bytes + 4, sizeof time);
-  return time;
+std::int32_t random_of(const Record &r) {
+  return record::random_of(r.bytes);
 }
 
 // Indexes at which every rank drew the same random number.
@@ -256,7 +249,7 @@ int main(int argc, char **argv) {
   const Options options = parse(argc, argv);
 
   std::vector<Record> mine = make_records(options);
-  double first_time = mine.empty() ? 0.0 : time_of(mine.front());
+  double first_time = mine.empty() ? 0.0 : record::time_of(mine.front().bytes);
   double first_times[2] = {first_time, -first_time};
   double extremes[2] = {};
   MPI_Reduce(first_times, extremes, 2, MPI_DOUBLE, MPI_MIN, 0, MPI_COMM_WORLD);
