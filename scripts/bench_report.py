@@ -50,10 +50,14 @@ def medians(path):
             if r.get("aggregate_name") == "median"}
 
 
-def verdict(ratio, target):
+def target_row(what, ratios, target):
+    """A row of the table of targets: the ratios, the target, whether it holds."""
+    cells = [f"{r:.2f}" for r in ratios]
     if target is None:
-        return ""
-    return "yes" if ratio <= target else "**no**"
+        cells += ["", ""]
+    else:
+        cells += [f"≤ {target:.2f}", "yes" if all(r <= target for r in ratios) else "**no**"]
+    return f"| {what} | " + " | ".join(cells) + " |"
 
 
 def main():
@@ -73,19 +77,13 @@ def main():
     chart = []
     for what, op, floor, target in RATIOS:
         ratios = [found[key][op] / found[key][floor] for key, _ in IMPLEMENTATIONS]
-        holds = all(r <= target for r in ratios)
-        lines.append(f"| {what} | " + " | ".join(f"{r:.2f}" for r in ratios)
-                     + f" | ≤ {target:.2f} | {'yes' if holds else '**no**'} |")
+        lines.append(target_row(what, ratios, target))
         chart.append((what, ratios, target))
     for n in RANKS[1:]:
         ratios = [scale[key][n]["BM_Generate"] / scale[key][1]["BM_Generate"]
                   for key, _ in IMPLEMENTATIONS]
         target = RANK_TARGET.get(n)
-        lines.append(f"| generation per rank, {n} ranks / 1 rank | "
-                     + " | ".join(f"{r:.2f}" for r in ratios)
-                     + (f" | ≤ {target:.2f} | " if target else " | | ")
-                     + (("yes" if all(r <= target for r in ratios) else "**no**")
-                        if target else "") + " |")
+        lines.append(target_row(f"generation per rank, {n} ranks / 1 rank", ratios, target))
         chart.append((f"generation, {n} ranks", ratios, target))
 
     targets = list(lines)
