@@ -100,9 +100,7 @@ std::vector<Record> make_records(const Options &options) {
   return records;
 }
 
-std::int32_t random_of(const Record &r) {
-  return record::random_of(r.bytes);
-}
+std::int32_t random_of(const Record &r) { return record::random_of(r.bytes); }
 
 // Indexes at which every rank drew the same random number.
 long shared_random_indexes(const std::vector<Record> &mine) {
