@@ -76,6 +76,10 @@ void PrintTo(const LocaleCase &c, std::ostream *os) { *os << c.label; }
 const LocaleCase locale_cases[] = {
     {"Point", "C", "7-2.500000-node3", 350},
     {"Comma", "de_DE.UTF-8", "7-2,500000-node3", 350},
+    // U+066B: the widest decimal separator of the locales the C library
+    // ships, so the longest text of all fills the room to the last byte.
+    {"TwoByteSeparator", "ps_AF.UTF-8", u8"7-2\u066B500000-node3",
+     VARN_UUID_TEXT_BYTES - 1},
 };
 
 class InLocale : public testing::TestWithParam<LocaleCase> {
@@ -106,6 +110,18 @@ TEST_P(InLocale, LongestTextStaysInTheRoom) {
   for (std::size_t i = VARN_UUID_TEXT_BYTES; i < sizeof text; ++i) {
     EXPECT_EQ(text[i], '#') << "written past the room at " << i;
   }
+}
+
+// The room that the header gives a record made by VARN_Uuid_generate whose
+// time has at most 10 digits before the separator.
+constexpr std::size_t generated_room = 51;
+
+TEST_P(InLocale, LongestGeneratedTextStaysInItsRoom) {
+  const record::Bytes uuid =
+      record::make(INT32_MAX, 9999999999.75, std::string(20, 'z'));
+  char text[VARN_UUID_TEXT_BYTES];
+  VARN_Uuid_sprint(uuid.data(), text);
+  EXPECT_LE(std::strlen(text) + 1, generated_room);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sprint, InLocale, testing::ValuesIn(locale_cases),
