@@ -60,7 +60,7 @@ const NameCase name_cases[] = {
     {"NegativeLengthGivesNoName", reporting("node5", -1), name_field("")},
     {"LengthLeftUnsetGivesNoName", leaving_length_unset("node5"),
      name_field("")},
-    {"LengthAboveTheBoundIsClamped",
+    {"LengthPastTheBufferKeepsTheFirstTwenty",
      reporting(full_buffer, MPI_MAX_PROCESSOR_NAME + 1000),
      name_field(full_buffer)},
 };
