@@ -3,7 +3,9 @@
 # containers on different hosts do: new UTS and PID namespaces, so each rank
 # has its own host name, NAME_PREFIX followed by its rank, and every rank has
 # process id 1. Open MPI's shared-memory transport cannot cross PID
-# namespaces, so the job uses TCP. Exits 77 (skipped) where namespaces cannot
+# namespaces, so the ranks talk over TCP; they still share the network
+# namespace, so loopback, which every host has, reaches them all, even on a
+# host with no other interface. Exits 77 (skipped) where namespaces cannot
 # be made, as for a user other than root.
 #   own_hosts.sh NAME_PREFIX MPIEXEC [MPIEXEC_ARGS...] -- PROGRAM [ARGS...]
 set -euo pipefail
@@ -29,5 +31,7 @@ while [[ $1 != -- ]]; do
   shift
 done
 shift
-export OMPI_MCA_btl=self,tcp VARN_UUID_OWN_HOSTS=1
+# (Open MPI takes a list of interfaces to use or one to leave out, not both.)
+unset OMPI_MCA_btl_tcp_if_exclude
+export OMPI_MCA_btl=self,tcp OMPI_MCA_btl_tcp_if_include=lo VARN_UUID_OWN_HOSTS=1
 exec "${launcher[@]}" "$0" --rank "$prefix" "$@"
