@@ -62,5 +62,5 @@ done
 shift
 # (Open MPI takes a list of interfaces to use or one to leave out, not both.)
 unset OMPI_MCA_btl_tcp_if_exclude
-export OMPI_MCA_btl=self,tcp OMPI_MCA_btl_tcp_if_include=lo VARN_UUID_OWN_HOSTS=1
+export OMPI_MCA_btl=self,tcp OMPI_MCA_btl_tcp_if_include=lo VARN_UUID_OWN_HOSTS=$prefix
 exec "${launcher[@]}" "$0" --rank "$prefix" "$@"
