@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, builds a C consumer against it with
-# pkg-config and with find_package, runs both as MPI jobs, and checks what the
-# installed shared libraries export and reference.
+# Installs the build into a fresh prefix, checks that the package files name
+# no path of this machine, builds a C consumer against it with pkg-config and
+# with find_package, runs both as MPI jobs, and checks what the installed
+# shared libraries export and reference.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3 shared=$4
@@ -21,18 +22,50 @@ done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
 [[ $config == "$prefix"/lib*/cmake/VarnUuid/* ]] || { echo "config at $config"; exit 1; }
 
+# Paths only through ${prefix} and the like in the pkg-config files; none of
+# this machine's MPI, build or sources in any package file.
+if grep -nE '(^[a-z_]+=|[ ,:])/' "$(dirname "$pc")"/*.pc; then
+  echo "absolute paths in the pkg-config files above"
+  exit 1
+fi
+source_dir=$(cd "$here/../.." && pwd)
+if grep -rnF -e "$source_dir" -e "$(cd "$build" && pwd)" -e /usr/ "$(dirname "$pc")" \
+  "$(dirname "$config")"; then
+  echo "paths of the build machine in the package files above"
+  exit 1
+fi
+
 export PKG_CONFIG_PATH=$(dirname "$pc")
 libdir=$(pkg-config --variable=libdir varn-uuid)
 static=$([[ $shared == ON ]] || echo --static)
 # shellcheck disable=SC2046
 "$mpicc" -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_pkg_config" \
   $(pkg-config $static --cflags --libs varn-uuid) -Wl,-rpath,"$libdir"
-"$@" "$work/consumer_pkg_config"
+"$@" "$work/consumer_pkg_config" | tee "$work/pkg_config.out"
+if [[ $shared == ON ]]; then
+  loaded=$(sed -n 's/^loaded //p' "$work/pkg_config.out" | xargs -r realpath)
+  grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
+    { echo "the consumer did not load the installed libvarn_uuid: $loaded"; exit 1; }
+fi
+
+# VARN_Util_swap_bytes alone, through its own module.
+printf '#include <varn_util.h>\nint main(void) { unsigned char b[2] = {1, 2};
+VARN_Util_swap_bytes(b, 2, 1); return b[0] != 2; }\n' >"$work/util_consumer.c"
+# shellcheck disable=SC2046
+cc -Wall -Werror "$work/util_consumer.c" -o "$work/util_consumer" \
+  $(pkg-config $static --cflags --libs varn-util) -Wl,-rpath,"$libdir"
+"$work/util_consumer"
 
 cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" >/dev/null
+  -DMPI_C_COMPILER="$mpicc" >"$work/consumer.log"
 cmake --build "$work/consumer" >/dev/null
 "$@" "$work/consumer/consumer"
+
+# Both kinds of package file name the MPI they were built against.
+mpi=$(pkg-config --variable=mpi varn-uuid)
+[[ $mpi == "Open MPI" || $mpi == MPICH ]] || { echo "varn-uuid.pc names MPI '$mpi'"; exit 1; }
+grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
+  { echo "the CMake package does not say it is built against $mpi"; exit 1; }
 
 [[ $shared == ON ]] || exit 0
 
