@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, checks that the package files name
-# no path of this machine, builds a C consumer against it with pkg-config and
-# with find_package, runs both as MPI jobs, and checks what the installed
-# shared libraries export and reference.
+# Installs the build into a fresh prefix and moves it, checks that the
+# package files name no path of this machine, builds a C consumer against it
+# with pkg-config and with find_package, runs both as MPI jobs, and checks
+# what the installed shared libraries export and reference.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3 shared=$4
@@ -11,7 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 
 rm -rf "$work"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Installed into one folder and used from another: nothing may lead back.
+cmake --install "$build" --prefix "$work/moved_from" >/dev/null
+mv "$work/moved_from" "$prefix"
 
 pc=$(find "$prefix" -name varn-uuid.pc)
 config=$(find "$prefix" -name VarnUuidConfig.cmake)
@@ -29,8 +31,8 @@ if grep -nE '(^[a-z_]+=|[ ,:])/' "$(dirname "$pc")"/*.pc; then
   exit 1
 fi
 source_dir=$(cd "$here/../.." && pwd)
-if grep -rnF -e "$source_dir" -e "$(cd "$build" && pwd)" -e /usr/ "$(dirname "$pc")" \
-  "$(dirname "$config")"; then
+if grep -rnF -e "$source_dir" -e "$(cd "$build" && pwd)" -e "$work/moved_from" -e /usr/ \
+  "$(dirname "$pc")" "$(dirname "$config")"; then
   echo "paths of the build machine in the package files above"
   exit 1
 fi
