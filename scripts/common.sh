@@ -9,9 +9,10 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales
   libopenmpi-dev openmpi-bin libgtest-dev libbenchmark-dev uuid-dev libboost-dev
   clang-format clang-tidy)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
-# with clang, memcheck, MPICH beside Open MPI, a big-endian cross build.
+# with clang, memcheck, MPICH beside Open MPI, a big-endian cross build, the
+# ABI check.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
-  g++-s390x-linux-gnu qemu-user-static googletest)
+  g++-s390x-linux-gnu qemu-user-static googletest abigail-tools)
 
 # Each MPI implementation by its own wrappers, whichever is the default; and
 # warnings as errors, as this project's own development build.
