@@ -14,7 +14,8 @@ for lib in "$@"; do
   name=$(basename "$lib")
   name=libvarn_${name:8:4}  # the baseline of libvarn_uuid or libvarn_util, whatever the suffix
   baseline=$here/$name.abi
-  if ! readelf -S "$lib" | grep -q '\.debug_info'; then
+  sections=$(readelf -S "$lib")  # read whole: grep -q on a pipe would cut it short
+  if ! grep -q '\.debug_info' <<<"$sections"; then
     echo "skipped: $name has no debug information to read its types from"
     exit 77
   fi
