@@ -22,7 +22,9 @@
 #define VARN_UUID_VERSION_MINOR 1
 #define VARN_UUID_VERSION_PATCH 0
 
-#if defined(VARN_UUID_BUILDING) && defined(VARN_UUID_SHARED)
+/* Marks the interface in the module's objects, whether they go into a shared
+ * library or a static archive that an enclosing shared library takes in. */
+#ifdef VARN_UUID_BUILDING
 #define VARN_UUID_API __attribute__((visibility("default")))
 #else
 #define VARN_UUID_API

@@ -9,14 +9,17 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales
   libopenmpi-dev openmpi-bin libgtest-dev libbenchmark-dev uuid-dev libboost-dev
   clang-format clang-tidy)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
-# with clang, memcheck, MPICH beside Open MPI, a big-endian cross build, and
-# reading CTest's results.
+# with clang, memcheck, MPICH beside Open MPI, a big-endian cross build, the
+# ABI check, and reading CTest's results.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
-  g++-s390x-linux-gnu qemu-user-static googletest python3)
+  g++-s390x-linux-gnu qemu-user-static googletest abigail-tools python3)
 
-# Each MPI implementation by its own wrappers, whichever is the default.
-openmpi=(-DMPI_C_COMPILER=mpicc.openmpi -DMPIEXEC_EXECUTABLE=/usr/bin/mpiexec.openmpi)
-mpich=(-DMPI_C_COMPILER=mpicc.mpich -DMPIEXEC_EXECUTABLE=/usr/bin/mpiexec.mpich)
+# Each MPI implementation by its own wrappers, whichever is the default; and
+# warnings as errors, as this project's own development build.
+openmpi=(-DMPI_C_COMPILER=mpicc.openmpi -DMPIEXEC_EXECUTABLE=/usr/bin/mpiexec.openmpi
+  -DVARN_UUID_WERROR=ON)
+mpich=(-DMPI_C_COMPILER=mpicc.mpich -DMPIEXEC_EXECUTABLE=/usr/bin/mpiexec.mpich
+  -DVARN_UUID_WERROR=ON)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {

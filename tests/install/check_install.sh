@@ -71,15 +71,19 @@ grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
 
 [[ $shared == ON ]] || exit 0
 
-exported() { nm -D --defined-only "$1" | awk '{print $3}' | sort | tr '\n' ' '; }
-expected_uuid="VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy VARN_Uuid_finalize \
-VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint VARN_Uuid_swap_bytes "
+# Each name at the version of the interface that brought it; the version
+# nodes themselves (absolute symbols) left out.
+exported() { nm -D --defined-only "$1" | awk '$2 != "A" {print $3}' | sort | tr '\n' ' '; }
+expected_uuid=$(printf '%s@@VARN_UUID_0.1 ' VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy \
+  VARN_Uuid_finalize VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint \
+  VARN_Uuid_swap_bytes)
 got=$(exported "$libdir/libvarn_uuid.so")
 [[ $got == "$expected_uuid" ]] || { echo "libvarn_uuid exports: $got"; exit 1; }
 got=$(exported "$libdir/libvarn_util.so")
-[[ $got == "VARN_Util_swap_bytes " ]] || { echo "libvarn_util exports: $got"; exit 1; }
+[[ $got == "VARN_Util_swap_bytes@@VARN_UTIL_0.1 " ]] || { echo "libvarn_util exports: $got"; exit 1; }
 
-undefined=$(nm -D --undefined-only "$libdir/libvarn_uuid.so" | awk '{print $2}')
+undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid.so" |
+  awk '{print $2}')
 if grep -E '^MPI_' <<<"$undefined"; then
   echo "libvarn_uuid references the MPI_ names above, which a profiling layer intercepts"
   exit 1
