@@ -4,7 +4,9 @@
 
 #include <stdint.h>
 
-#if defined(VARN_UTIL_BUILDING) && defined(VARN_UTIL_SHARED)
+/* Marks the interface in the module's objects, whether they go into a shared
+ * library or a static archive that an enclosing shared library takes in. */
+#ifdef VARN_UTIL_BUILDING
 #define VARN_UTIL_API __attribute__((visibility("default")))
 #else
 #define VARN_UTIL_API

@@ -22,7 +22,9 @@
 #define VARN_UUID_VERSION_MINOR 1
 #define VARN_UUID_VERSION_PATCH 0
 
-#if defined(VARN_UUID_BUILDING) && defined(VARN_UUID_SHARED)
+/* Marks the interface in the module's objects, whether they go into a shared
+ * library or a static archive that an enclosing shared library takes in. */
+#ifdef VARN_UUID_BUILDING
 #define VARN_UUID_API __attribute__((visibility("default")))
 #else
 #define VARN_UUID_API
@@ -31,10 +33,11 @@
 #define VARN_UUID_BYTES 32
 #define VARN_UUID_NAME_BYTES 20
 
-/* Room for the text of any 32 bytes: 11 characters for the random number,
- * 317 for a double of the largest magnitude, 20 for the name, 2 hyphens and
- * the terminating zero. */
-#define VARN_UUID_TEXT_BYTES 351
+/* Room for the text of any 32 bytes in every locale the C library ships:
+ * 11 bytes for the random number, 318 for a double of the largest magnitude
+ * (its decimal separator takes up to 2 bytes: U+066B in ps_AF.UTF-8, the
+ * widest there is), 20 for the name, 2 hyphens and the terminating zero. */
+#define VARN_UUID_TEXT_BYTES 352
 
 typedef unsigned char VARN_Uuid[VARN_UUID_BYTES];
 
@@ -73,7 +76,7 @@ VARN_UUID_API void VARN_Uuid_generate(VARN_Uuid uuid);
 /* Writes "%d-%f-%s" of the random number, the time and the name (at most 20
  * characters), as in 7-2.500000-node3, with the decimal separator of the
  * numeric locale. Writes without bound: str must hold VARN_UUID_TEXT_BYTES
- * for arbitrary records; 50 suffice for a record made by VARN_Uuid_generate
+ * for arbitrary records; 51 suffice for a record made by VARN_Uuid_generate
  * whose time has at most 10 digits before the separator. */
 VARN_UUID_API void VARN_Uuid_sprint(const VARN_Uuid uuid, char *str);
 

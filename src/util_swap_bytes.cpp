@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -36,10 +35,17 @@ void swap_words(unsigned char *bytes, std::size_t count) {
   }
 }
 
+// Any other width, from both ends inwards. Not std::reverse: unoptimised, its
+// instantiation is a global of default visibility in our objects, which an
+// enclosing shared library built from our static archive would export.
 void swap_any_width(unsigned char *bytes, std::size_t width,
                     std::size_t count) {
   for (std::size_t i = 0; i < count; ++i, bytes += width) {
-    std::reverse(bytes, bytes + width);
+    for (std::size_t low = 0, high = width - 1; low < high; ++low, --high) {
+      const unsigned char byte = bytes[low];
+      bytes[low] = bytes[high];
+      bytes[high] = byte;
+    }
   }
 }
 

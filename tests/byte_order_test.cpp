@@ -1,7 +1,9 @@
 // Records cross hosts: fixtures made on a little-endian and on a big-endian
-// host read back exactly on this one, converted when their order is not ours.
+// host read back exactly on this one, converted when their order is not ours,
+// and the module makes them here again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -45,6 +47,23 @@ TEST_P(MadeOn, ReadsBackExactlyHere) {
     EXPECT_EQ(record::time_of(uuid), made_records[i].time) << "record " << i;
     EXPECT_EQ(record::name_of(uuid), record::name_field(made_records[i].name))
         << "record " << i;
+  }
+}
+
+// The module makes here, byte for byte, the records of this host's order,
+// and those of the other order once converted.
+TEST_P(MadeOn, IsWhatTheModuleMakesHere) {
+  const std::vector<unsigned char> fixture = read_fixture(GetParam().file);
+  std::vector<unsigned char> made = make_records_here();
+  ASSERT_EQ(fixture.size(), made.size());
+
+  for (std::size_t at = 0; at < made.size(); at += VARN_UUID_BYTES) {
+    unsigned char *uuid = made.data() + at;
+    if (GetParam().big_endian != record::big_endian_host) {
+      VARN_Uuid_swap_bytes(uuid);
+    }
+    EXPECT_TRUE(std::equal(uuid, uuid + VARN_UUID_BYTES, fixture.begin() + at))
+        << "record " << at / VARN_UUID_BYTES;
   }
 }
 

@@ -60,7 +60,7 @@ const NameCase name_cases[] = {
     {"NegativeLengthGivesNoName", reporting("node5", -1), name_field("")},
     {"LengthLeftUnsetGivesNoName", leaving_length_unset("node5"),
      name_field("")},
-    {"LengthAboveTheBoundIsClamped",
+    {"LengthPastTheBufferKeepsTheFirstTwenty",
      reporting(full_buffer, MPI_MAX_PROCESSOR_NAME + 1000),
      name_field(full_buffer)},
 };
@@ -97,6 +97,38 @@ TEST(Generate, WritesTheTimeInTheHostByteOrder) {
   for (int i = 4; i < 12; ++i) {
     EXPECT_EQ(uuid[i], expected[i]) << "byte " << i;
   }
+}
+
+// One record made from a known generator state, with what the double saw at
+// each of its calls: a step done out of order meets the wrong state or the
+// wrong place among the calls.
+class Making : public testing::Test {
+ protected:
+  void SetUp() override {
+    srand48(11);
+    lrand48();
+    after_one_draw = fake_pmpi::generator_state();
+    srand48(11);
+    fake_pmpi::play(fake_pmpi::host("node5"));
+    VARN_Uuid uuid;
+    VARN_Uuid_generate(uuid);
+  }
+
+  fake_pmpi::GeneratorState after_one_draw{};
+};
+
+TEST_F(Making, DrawsBeforeReadingTheClock) {
+  EXPECT_EQ(fake_pmpi::wtime_seen().generator, after_one_draw);
+}
+
+TEST_F(Making, ReadsTheClockBeforeAskingForTheName) {
+  EXPECT_EQ(fake_pmpi::wtime_seen().order, 1);
+  EXPECT_EQ(fake_pmpi::processor_name_seen().order, 2);
+  EXPECT_EQ(fake_pmpi::processor_name_seen().generator, after_one_draw);
+}
+
+TEST_F(Making, ClearsTheWholeNameBufferBeforeAskingForTheName) {
+  EXPECT_TRUE(fake_pmpi::processor_name_seen().name_buffer_clear);
 }
 
 // The time field of a record at an odd address is not aligned for a double;

@@ -61,27 +61,72 @@ TEST(Sprint, NullIdentifierIsThirtyTwoZeroBytes) {
   EXPECT_STREQ(text, "0-0.000000-");
 }
 
-TEST(Sprint, LongestTextFitsTheAdvertisedRoomExactly) {
+// The text in a numeric locale that the test set-up makes with localedef
+// into LOCPATH. CTest runs these tests after that set-up, apart from the
+// others; each skips when its locale could not be made.
+struct LocaleCase {
+  const char *label;
+  const char *locale;
+  std::string plain;           // the text of 7, 2.5 and node3
+  std::size_t longest_length;  // of the longest text any record gives
+};
+
+void PrintTo(const LocaleCase &c, std::ostream *os) { *os << c.label; }
+
+const LocaleCase locale_cases[] = {
+    {"Point", "C", "7-2.500000-node3", 350},
+    {"Comma", "de_DE.UTF-8", "7-2,500000-node3", 350},
+    // U+066B: the widest decimal separator of the locales the C library
+    // ships, so the longest text of all fills the room to the last byte.
+    {"TwoByteSeparator", "ps_AF.UTF-8", u8"7-2\u066B500000-node3",
+     VARN_UUID_TEXT_BYTES - 1},
+};
+
+class InLocale : public testing::TestWithParam<LocaleCase> {
+ protected:
+  void SetUp() override {
+    if (std::setlocale(LC_NUMERIC, GetParam().locale) == nullptr) {
+      GTEST_SKIP()
+          << "no " << GetParam().locale
+          << " locale (ctest's make_locale set-up makes it into LOCPATH)";
+    }
+  }
+  void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }
+};
+
+TEST_P(InLocale, WritesTheDecimalSeparatorOfTheNumericLocale) {
+  char text[VARN_UUID_TEXT_BYTES];
+  VARN_Uuid_sprint(record::make(7, 2.5, "node3").data(), text);
+  EXPECT_EQ(std::string(text), GetParam().plain);
+}
+
+TEST_P(InLocale, LongestTextStaysInTheRoom) {
   const record::Bytes uuid =
       record::make(INT32_MIN, -DBL_MAX, std::string(20, 'z'));
-  char text[VARN_UUID_TEXT_BYTES + 16];
+  char text[VARN_UUID_TEXT_BYTES + 64];
   std::memset(text, '#', sizeof text);
   VARN_Uuid_sprint(uuid.data(), text);
-  EXPECT_EQ(std::strlen(text), VARN_UUID_TEXT_BYTES - 1u);
+  EXPECT_EQ(std::strlen(text), GetParam().longest_length);
   for (std::size_t i = VARN_UUID_TEXT_BYTES; i < sizeof text; ++i) {
-    EXPECT_EQ(text[i], '#') << "written past the terminator at " << i;
+    EXPECT_EQ(text[i], '#') << "written past the room at " << i;
   }
 }
 
-// LOCPATH points at a comma-separator locale that the test set-up makes.
-TEST(Sprint, UsesTheDecimalSeparatorOfTheNumericLocale) {
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-    GTEST_SKIP() << "no de_DE.UTF-8 locale; run through ctest, which makes it";
-  }
+// The room that the header gives a record made by VARN_Uuid_generate whose
+// time has at most 10 digits before the separator.
+constexpr std::size_t generated_room = 51;
+
+TEST_P(InLocale, LongestGeneratedTextStaysInItsRoom) {
+  const record::Bytes uuid =
+      record::make(INT32_MAX, 9999999999.75, std::string(20, 'z'));
   char text[VARN_UUID_TEXT_BYTES];
-  VARN_Uuid_sprint(record::make(7, 2.5, "node3").data(), text);
-  std::setlocale(LC_NUMERIC, "C");
-  EXPECT_STREQ(text, "7-2,500000-node3");
+  VARN_Uuid_sprint(uuid.data(), text);
+  EXPECT_LE(std::strlen(text) + 1, generated_room);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sprint, InLocale, testing::ValuesIn(locale_cases),
+                         [](const testing::TestParamInfo<LocaleCase> &info) {
+                           return std::string(info.param.label);
+                         });
 
 }  // namespace

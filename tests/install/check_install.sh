@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix, builds a C consumer against it with
-# pkg-config and with find_package, runs both as MPI jobs, and checks what the
-# installed shared libraries export and reference.
+# Installs the build into a fresh prefix and moves it, checks that the
+# package files name no path of this machine, builds a C consumer against it
+# with pkg-config and with find_package, runs both as MPI jobs, and checks
+# what the installed shared libraries export and reference.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3 shared=$4
@@ -10,7 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 
 rm -rf "$work"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+# Installed into one folder and used from another: nothing may lead back.
+cmake --install "$build" --prefix "$work/moved_from" >/dev/null
+mv "$work/moved_from" "$prefix"
 
 pc=$(find "$prefix" -name varn-uuid.pc)
 config=$(find "$prefix" -name VarnUuidConfig.cmake)
@@ -21,30 +24,66 @@ done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
 [[ $config == "$prefix"/lib*/cmake/VarnUuid/* ]] || { echo "config at $config"; exit 1; }
 
+# Paths only through ${prefix} and the like in the pkg-config files; none of
+# this machine's MPI, build or sources in any package file.
+if grep -nE '(^[a-z_]+=|[ ,:])/' "$(dirname "$pc")"/*.pc; then
+  echo "absolute paths in the pkg-config files above"
+  exit 1
+fi
+source_dir=$(cd "$here/../.." && pwd)
+if grep -rnF -e "$source_dir" -e "$(cd "$build" && pwd)" -e "$work/moved_from" -e /usr/ \
+  "$(dirname "$pc")" "$(dirname "$config")"; then
+  echo "paths of the build machine in the package files above"
+  exit 1
+fi
+
 export PKG_CONFIG_PATH=$(dirname "$pc")
 libdir=$(pkg-config --variable=libdir varn-uuid)
 static=$([[ $shared == ON ]] || echo --static)
 # shellcheck disable=SC2046
 "$mpicc" -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_pkg_config" \
   $(pkg-config $static --cflags --libs varn-uuid) -Wl,-rpath,"$libdir"
-"$@" "$work/consumer_pkg_config"
+"$@" "$work/consumer_pkg_config" | tee "$work/pkg_config.out"
+if [[ $shared == ON ]]; then
+  loaded=$(sed -n 's/^loaded //p' "$work/pkg_config.out" | xargs -r realpath)
+  grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
+    { echo "the consumer did not load the installed libvarn_uuid: $loaded"; exit 1; }
+fi
+
+# VARN_Util_swap_bytes alone, through its own module.
+printf '#include <varn_util.h>\nint main(void) { unsigned char b[2] = {1, 2};
+VARN_Util_swap_bytes(b, 2, 1); return b[0] != 2; }\n' >"$work/util_consumer.c"
+# shellcheck disable=SC2046
+cc -Wall -Werror "$work/util_consumer.c" -o "$work/util_consumer" \
+  $(pkg-config $static --cflags --libs varn-util) -Wl,-rpath,"$libdir"
+"$work/util_consumer"
 
 cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" >/dev/null
+  -DMPI_C_COMPILER="$mpicc" >"$work/consumer.log"
 cmake --build "$work/consumer" >/dev/null
 "$@" "$work/consumer/consumer"
 
+# Both kinds of package file name the MPI they were built against.
+mpi=$(pkg-config --variable=mpi varn-uuid)
+[[ $mpi == "Open MPI" || $mpi == MPICH ]] || { echo "varn-uuid.pc names MPI '$mpi'"; exit 1; }
+grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
+  { echo "the CMake package does not say it is built against $mpi"; exit 1; }
+
 [[ $shared == ON ]] || exit 0
 
-exported() { nm -D --defined-only "$1" | awk '{print $3}' | sort | tr '\n' ' '; }
-expected_uuid="VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy VARN_Uuid_finalize \
-VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint VARN_Uuid_swap_bytes "
+# Each name at the version of the interface that brought it; the version
+# nodes themselves (absolute symbols) left out.
+exported() { nm -D --defined-only "$1" | awk '$2 != "A" {print $3}' | sort | tr '\n' ' '; }
+expected_uuid=$(printf '%s@@VARN_UUID_0.1 ' VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy \
+  VARN_Uuid_finalize VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint \
+  VARN_Uuid_swap_bytes)
 got=$(exported "$libdir/libvarn_uuid.so")
 [[ $got == "$expected_uuid" ]] || { echo "libvarn_uuid exports: $got"; exit 1; }
 got=$(exported "$libdir/libvarn_util.so")
-[[ $got == "VARN_Util_swap_bytes " ]] || { echo "libvarn_util exports: $got"; exit 1; }
+[[ $got == "VARN_Util_swap_bytes@@VARN_UTIL_0.1 " ]] || { echo "libvarn_util exports: $got"; exit 1; }
 
-undefined=$(nm -D --undefined-only "$libdir/libvarn_uuid.so" | awk '{print $2}')
+undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid.so" |
+  awk '{print $2}')
 if grep -E '^MPI_' <<<"$undefined"; then
   echo "libvarn_uuid references the MPI_ names above, which a profiling layer intercepts"
   exit 1

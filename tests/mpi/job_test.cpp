@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -95,22 +94,25 @@ TEST_F(Job, TimeLiesInTheIntervalItWasMadeIn) {
   }
 }
 
-// Under own_hosts.sh every rank runs as on a host of its own, with process
-// id 1: the seeds collide, and the name is what tells the ranks apart.
+// Under own_hosts.sh every rank runs as on a host of its own, named by the
+// prefix in VARN_UUID_OWN_HOSTS and its rank, with process id 1: the seeds
+// collide, and the name is what tells the ranks apart. The job of ranks that
+// share a host leaves this test out.
 TEST_F(Job, OnHostsOfTheirOwnOnlyTheNameTellsRanksApart) {
-  if (std::getenv("VARN_UUID_OWN_HOSTS") == nullptr) {
+  const char *prefix = std::getenv("VARN_UUID_OWN_HOSTS");
+  if (prefix == nullptr) {
     GTEST_SKIP() << "the ranks share a host; see own_hosts.sh";
   }
-  std::set<std::string> names;
-  for (const RankReport &report : reports) {
-    names.emplace(report.name, report.name_length);
-    EXPECT_EQ(report.pid, reports[0].pid);
+  for (std::size_t rank = 0; rank < reports.size(); ++rank) {
+    const RankReport &report = reports[rank];
+    EXPECT_EQ(std::string(report.name, report.name_length),
+              prefix + std::to_string(rank));
+    EXPECT_EQ(report.pid, 1);
     for (int i = 0; i < per_rank; ++i) {
       EXPECT_EQ(record::random_of(report.uuids[i]),
                 record::random_of(reports[0].uuids[i]));
     }
   }
-  EXPECT_EQ(names.size(), reports.size());
 }
 
 TEST_F(Job, RandomNumbersAreEachRanksProcessIdSequence) {

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Adds the module to a parent that defines its own varn_util, and checks
+# that the parent's program links and runs as a job, or that the configure
+# stops and says what to change; and that a shared libvarn_uuid exports
+# its interface alone, never the parent's VARN_Util_swap_bytes.
+#   own_util.sh UTIL_TYPE UTIL_PIC MODULE_SHARED links|stops SOURCE_DIR C_COMPILER
+#               CXX_COMPILER MPI_C_COMPILER WORK_DIR MPIEXEC...
+set -euo pipefail
+type=$1 pic=$2 shared=$3 outcome=$4 src=$5 cc=$6 cxx=$7 mpicc=$8 work=$9
+shift 9
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../abi/symbols.sh"
+
+rm -rf "$work"
+status=0
+log=$(cmake -S "$here/own_util" -B "$work" -DVARN_UUID_SOURCE_DIR="$src" \
+  -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DMPI_C_COMPILER="$mpicc" \
+  -DUTIL_TYPE="$type" -DUTIL_PIC="$pic" -DVARN_UUID_SHARED="$shared" 2>&1) || status=$?
+if [[ $outcome == stops ]]; then
+  if [[ $status == 0 ]] || ! grep -q 'POSITION_INDEPENDENT_CODE ON' <<<"$log"; then
+    echo "$log"
+    echo "expected the configure to stop and say to set POSITION_INDEPENDENT_CODE ON"
+    exit 1
+  fi
+  echo "the configure stops and says what to change:"
+  grep -A6 'CMake Error' <<<"$log"
+  exit 0
+fi
+[[ $status == 0 ]] || { echo "$log"; exit 1; }
+cmake --build "$work" >/dev/null
+if [[ $shared == ON ]]; then
+  mapfile -t names < <(interface_names "$src/include/varn_uuid.h")
+  expect_exports "$(find "$work/varn-uuid/src" -name 'libvarn_uuid*.so')" \
+    "${names[@]/%/@@VARN_UUID_0.1}"
+fi
+"$@" "$work/own_util_job"

@@ -1,0 +1,8 @@
+/* The parent's own code, with a warning that only a flag it never asked for
+ * would turn into an error. */
+int parent_answer(void);
+
+int parent_answer(void) {
+  int unused;
+  return 42;
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the library for Open MPI and for MPICH, each with its name suffix,
+# installs both into one prefix and checks that neither overwrote the other.
+# Then builds a consumer of each with pkg-config and with find_package, runs
+# it as a job of its own MPI's mpiexec, and checks which libraries the job
+# loaded. A consumer that finds the other MPI is stopped when it configures.
+#   side_by_side.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source_dir=$1 work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+prefix=$work/prefix
+
+for tool in mpicc.openmpi mpiexec.openmpi mpicc.mpich mpiexec.mpich; do
+  if ! command -v $tool >/dev/null; then
+    echo "skipped: no $tool here (Debian packages libopenmpi-dev, libmpich-dev)"
+    exit 77
+  fi
+done
+declare -A implementation=([openmpi]="Open MPI" [mpich]=MPICH)
+declare -A mpi_library=([openmpi]=libmpi.so [mpich]=libmpich.so)
+declare -A job=([openmpi]="mpiexec.openmpi -n 2 --oversubscribe" [mpich]="mpiexec.mpich -n 2")
+
+rm -rf "$work"
+for mpi in openmpi mpich; do
+  cmake -S "$source_dir" -B "$work/build-$mpi" -DVARN_UUID_NAME_SUFFIX=$mpi \
+    -DVARN_UUID_BUILD_TESTS=OFF -DVARN_UUID_BUILD_EXAMPLES=OFF \
+    -DMPI_C_COMPILER=mpicc.$mpi -DMPIEXEC_EXECUTABLE="$(command -v mpiexec.$mpi)" >/dev/null
+  cmake --build "$work/build-$mpi" --parallel 2 >/dev/null
+  cmake --install "$work/build-$mpi" --prefix "$prefix" >/dev/null
+done
+
+# The headers are the same and need no MPI; every other file is one build's.
+both=$(comm -12 <(sort "$work/build-openmpi/install_manifest.txt") \
+  <(sort "$work/build-mpich/install_manifest.txt") | tr '\n' ' ')
+if [[ $both != "$prefix/include/varn_util.h $prefix/include/varn_uuid.h " ]]; then
+  echo "both builds install: $both"
+  exit 1
+fi
+
+# libraries OUTPUT: what the job loaded, libraries of the prefix marked.
+libraries() {
+  sed -n 's/^loaded //p' "$1" | xargs -r realpath |
+    sed -E "s|^$libdir/|prefix:|; s|^/.*/||; s/\\.so[.0-9]*$/.so/" | sort | tr '\n' ' '
+}
+# check_job MPI OUTPUT: it loaded this build's libraries and its own MPI's.
+check_job() {
+  local expected got
+  expected="${mpi_library[$1]} prefix:libvarn_util_$1.so prefix:libvarn_uuid_$1.so "
+  got=$(libraries "$2")
+  [[ $got == "$expected" ]] || { echo "$2: loaded $got, not $expected"; exit 1; }
+}
+
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+for mpi in openmpi mpich; do
+  libdir=$(realpath "$(pkg-config --variable=libdir varn-uuid-$mpi)")
+  [[ $(pkg-config --variable=mpi varn-uuid-$mpi) == "${implementation[$mpi]}" ]] ||
+    { echo "varn-uuid-$mpi.pc does not name ${implementation[$mpi]}"; exit 1; }
+
+  # shellcheck disable=SC2046
+  mpicc.$mpi -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_pkg_config_$mpi" \
+    $(pkg-config --cflags --libs varn-uuid-$mpi) -Wl,-rpath,"$libdir"
+  ${job[$mpi]} "$work/consumer_pkg_config_$mpi" >"$work/pkg_config_$mpi.out"
+  check_job $mpi "$work/pkg_config_$mpi.out"
+
+  cmake -S "$here" -B "$work/consumer_$mpi" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DVARN_UUID_PACKAGE=VarnUuid_$mpi -DMPI_C_COMPILER=mpicc.$mpi >"$work/consumer_$mpi.log"
+  grep -qF -- "-- VarnUuid_$mpi is built against ${implementation[$mpi]}" \
+    "$work/consumer_$mpi.log" || { echo "VarnUuid_$mpi does not name its MPI"; exit 1; }
+  cmake --build "$work/consumer_$mpi" >/dev/null
+  ${job[$mpi]} "$work/consumer_$mpi/consumer" >"$work/find_package_$mpi.out"
+  check_job $mpi "$work/find_package_$mpi.out"
+done
+
+# The Open MPI build's package, asked for by a project whose MPI is MPICH.
+if cmake -S "$here" -B "$work/mixed" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DVARN_UUID_PACKAGE=VarnUuid_openmpi -DMPI_C_COMPILER=mpicc.mpich >"$work/mixed.log" 2>&1; then
+  echo "a project with MPICH configured against VarnUuid_openmpi"
+  exit 1
+fi
+told="VarnUuid_openmpi is built against Open MPI, but this project's MPI is MPICH"
+tr -s ' \n' '  ' <"$work/mixed.log" | grep -qF "$told" ||
+  { echo "configuring with the other MPI failed, but not with: $told"; cat "$work/mixed.log"; exit 1; }
+echo "side by side: Open MPI and MPICH builds in one prefix, each consumer ran on its own"
