@@ -1,7 +1,8 @@
 // Each operation beside its floor: the least work that it must do, written
 // by hand in this binary. Peers a user might pick instead are measured in the
-// same run. The floors call libc and MPI out of line, as the module does; the
-// "inline" variants show what the compiler makes of them at a fixed size.
+// same run. The floors call libc, MPI and the byte-order utility out of line,
+// as the module does; the "inline" variants show what the compiler makes of
+// them at a fixed size.
 #include <benchmark/benchmark.h>
 #include <mpi.h>
 #include <uuid/uuid.h>
@@ -18,6 +19,11 @@
 #include "varn_uuid.h"
 
 namespace {
+
+// Where the record's fields lie.
+constexpr std::size_t random_offset = 0;
+constexpr std::size_t time_offset = 4;
+constexpr std::size_t name_offset = 12;
 
 // Out-of-line libc calls: the compiler cannot expand these at a known size.
 void *(*volatile libc_memcpy)(void *, const void *, std::size_t) = std::memcpy;
@@ -53,9 +59,9 @@ void BM_Generate_Floor(benchmark::State &state) {
     const double time = PMPI_Wtime();
     int length = 0;
     PMPI_Get_processor_name(name, &length);
-    std::memcpy(uuid, &random, sizeof random);
-    std::memcpy(uuid + 4, &time, sizeof time);
-    std::memcpy(uuid + 12, name, VARN_UUID_NAME_BYTES);
+    std::memcpy(uuid + random_offset, &random, sizeof random);
+    std::memcpy(uuid + time_offset, &time, sizeof time);
+    std::memcpy(uuid + name_offset, name, VARN_UUID_NAME_BYTES);
     benchmark::DoNotOptimize(uuid);
   }
 }
@@ -103,9 +109,9 @@ void BM_Sprint_Floor(benchmark::State &state) {
   std::int32_t random = 0;
   double time = 0.0;
   char name[VARN_UUID_NAME_BYTES + 1] = {};
-  std::memcpy(&random, uuid, sizeof random);
-  std::memcpy(&time, uuid + 4, sizeof time);
-  std::memcpy(name, uuid + 12, VARN_UUID_NAME_BYTES);
+  std::memcpy(&random, uuid + random_offset, sizeof random);
+  std::memcpy(&time, uuid + time_offset, sizeof time);
+  std::memcpy(name, uuid + name_offset, VARN_UUID_NAME_BYTES);
   char text[VARN_UUID_TEXT_BYTES];
   for (auto _ : state) {
     benchmark::DoNotOptimize(random);
@@ -116,19 +122,24 @@ void BM_Sprint_Floor(benchmark::State &state) {
 }
 BENCHMARK(BM_Sprint_Floor);
 
-// Equality, ordering and copy: memcmp and memcpy of 32 bytes.
+// Equality, ordering, copy and byte order each take a nanosecond or so, not
+// much more than the benchmark's own loop: they are measured over a block of
+// records per iteration, one call per record, with a compiler barrier after
+// each call so that no variant merges the records of the block.
 
-struct Pair {
-  VARN_Uuid a;
-  VARN_Uuid b;
-};
+constexpr std::int64_t block_records = 1024;
+constexpr std::size_t block_bytes = block_records * VARN_UUID_BYTES;
 
-Pair equal_pair() {
-  Pair pair{};
-  std::memcpy(pair.a, fresh_record(), VARN_UUID_BYTES);
-  std::memcpy(pair.b, pair.a, VARN_UUID_BYTES);
-  return pair;  // equal: every byte is read
+std::vector<unsigned char> fresh_block() {
+  std::vector<unsigned char> block(block_bytes);
+  VARN_Uuid_init();
+  for (std::size_t i = 0; i < block_bytes; i += VARN_UUID_BYTES) {
+    VARN_Uuid_generate(block.data() + i);
+  }
+  return block;
 }
+
+// Equality and ordering: memcmp of 32 bytes.
 
 int memcmp32_floor(const unsigned char *a, const unsigned char *b) {
   return libc_memcmp(a, b, VARN_UUID_BYTES);
@@ -138,17 +149,25 @@ int memcmp32_inline(const unsigned char *a, const unsigned char *b) {
 }
 
 template <int (*read)(const unsigned char *, const unsigned char *)>
-void BM_ReadPair(benchmark::State &state) {
-  Pair pair = equal_pair();
+void BM_ReadPairs(benchmark::State &state) {
+  const std::vector<unsigned char> a = fresh_block();
+  // Equal pairs, so that every byte is compared.
+  const std::vector<unsigned char> b(a.begin(), a.end());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pair);
-    benchmark::DoNotOptimize(read(pair.a, pair.b));
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
+    for (std::size_t i = 0; i < block_bytes; i += VARN_UUID_BYTES) {
+      benchmark::DoNotOptimize(read(a.data() + i, b.data() + i));
+    }
   }
+  state.SetItemsProcessed(state.iterations() * block_records);
 }
-BENCHMARK(BM_ReadPair<VARN_Uuid_is_equal>)->Name("BM_IsEqual");
-BENCHMARK(BM_ReadPair<VARN_Uuid_compare>)->Name("BM_Compare");
-BENCHMARK(BM_ReadPair<memcmp32_floor>)->Name("BM_Memcmp32_Floor");
-BENCHMARK(BM_ReadPair<memcmp32_inline>)->Name("BM_Memcmp32_Inline");
+BENCHMARK(BM_ReadPairs<VARN_Uuid_is_equal>)->Name("BM_IsEqual");
+BENCHMARK(BM_ReadPairs<VARN_Uuid_compare>)->Name("BM_Compare");
+BENCHMARK(BM_ReadPairs<memcmp32_floor>)->Name("BM_Memcmp32_Floor");
+BENCHMARK(BM_ReadPairs<memcmp32_inline>)->Name("BM_Memcmp32_Inline");
+
+// Copy: memcpy of 32 bytes.
 
 void memcpy32_floor(const unsigned char *src, unsigned char *dest) {
   libc_memcpy(dest, src, VARN_UUID_BYTES);
@@ -158,45 +177,57 @@ void memcpy32_inline(const unsigned char *src, unsigned char *dest) {
 }
 
 template <void (*copy)(const unsigned char *, unsigned char *)>
-void BM_CopyPair(benchmark::State &state) {
-  Pair pair = equal_pair();
+void BM_CopyRecords(benchmark::State &state) {
+  const std::vector<unsigned char> src = fresh_block();
+  std::vector<unsigned char> dest(block_bytes);
   for (auto _ : state) {
-    copy(pair.a, pair.b);
-    benchmark::DoNotOptimize(pair);
+    benchmark::DoNotOptimize(src.data());
+    benchmark::DoNotOptimize(dest.data());
+    for (std::size_t i = 0; i < block_bytes; i += VARN_UUID_BYTES) {
+      copy(src.data() + i, dest.data() + i);
+      benchmark::ClobberMemory();
+    }
   }
+  state.SetItemsProcessed(state.iterations() * block_records);
 }
-BENCHMARK(BM_CopyPair<VARN_Uuid_copy>)->Name("BM_Copy");
-BENCHMARK(BM_CopyPair<memcpy32_floor>)->Name("BM_Memcpy32_Floor");
-BENCHMARK(BM_CopyPair<memcpy32_inline>)->Name("BM_Memcpy32_Inline");
+BENCHMARK(BM_CopyRecords<VARN_Uuid_copy>)->Name("BM_Copy");
+BENCHMARK(BM_CopyRecords<memcpy32_floor>)->Name("BM_Memcpy32_Floor");
+BENCHMARK(BM_CopyRecords<memcpy32_inline>)->Name("BM_Memcpy32_Inline");
 
-// Byte order of a record: two byte swaps in place.
+// Byte order of a record: its work is two calls of VARN_Util_swap_bytes, the
+// floor makes them directly; the inline variant reverses the two fields in
+// registers, as no caller of the utility could.
 
-void BM_SwapBytes(benchmark::State &state) {
-  VARN_Uuid uuid;
-  std::memcpy(uuid, fresh_record(), VARN_UUID_BYTES);
+void swap_bytes_floor(unsigned char *uuid) {
+  VARN_Util_swap_bytes(uuid + random_offset, sizeof(std::int32_t), 1);
+  VARN_Util_swap_bytes(uuid + time_offset, sizeof(double), 1);
+}
+void swap_bytes_inline(unsigned char *uuid) {
+  std::uint32_t random = 0;
+  std::uint64_t time = 0;
+  std::memcpy(&random, uuid + random_offset, sizeof random);
+  std::memcpy(&time, uuid + time_offset, sizeof time);
+  random = __builtin_bswap32(random);
+  time = __builtin_bswap64(time);
+  std::memcpy(uuid + random_offset, &random, sizeof random);
+  std::memcpy(uuid + time_offset, &time, sizeof time);
+}
+
+template <void (*swap)(unsigned char *)>
+void BM_SwapRecords(benchmark::State &state) {
+  std::vector<unsigned char> block = fresh_block();
   for (auto _ : state) {
-    VARN_Uuid_swap_bytes(uuid);
-    benchmark::DoNotOptimize(uuid);
+    benchmark::DoNotOptimize(block.data());
+    for (std::size_t i = 0; i < block_bytes; i += VARN_UUID_BYTES) {
+      swap(block.data() + i);
+      benchmark::ClobberMemory();
+    }
   }
+  state.SetItemsProcessed(state.iterations() * block_records);
 }
-BENCHMARK(BM_SwapBytes);
-
-void BM_SwapBytes_Floor(benchmark::State &state) {
-  VARN_Uuid uuid;
-  std::memcpy(uuid, fresh_record(), VARN_UUID_BYTES);
-  for (auto _ : state) {
-    std::uint32_t random = 0;
-    std::uint64_t time = 0;
-    std::memcpy(&random, uuid, sizeof random);
-    std::memcpy(&time, uuid + 4, sizeof time);
-    random = __builtin_bswap32(random);
-    time = __builtin_bswap64(time);
-    std::memcpy(uuid, &random, sizeof random);
-    std::memcpy(uuid + 4, &time, sizeof time);
-    benchmark::DoNotOptimize(uuid);
-  }
-}
-BENCHMARK(BM_SwapBytes_Floor);
+BENCHMARK(BM_SwapRecords<VARN_Uuid_swap_bytes>)->Name("BM_SwapBytes");
+BENCHMARK(BM_SwapRecords<swap_bytes_floor>)->Name("BM_SwapBytes_Floor");
+BENCHMARK(BM_SwapRecords<swap_bytes_inline>)->Name("BM_SwapBytes_Inline");
 
 // VARN_Util_swap_bytes in bulk: 1 MiB of elements.
 

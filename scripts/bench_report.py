@@ -3,7 +3,11 @@
 docs/bench.dat (the chart's data) and the table of targets in README.md,
 between its bench markers.
 
-    bench_report.py RAW_DIR DOCS_DIR README MACHINE DATE
+    bench_report.py RUNS_DIR DOCS_DIR README
+
+RUNS_DIR holds one folder per complete run. The tables show the last run
+beside the one before it if that measured the same code with the same
+repetitions, and a target holds only if it holds in every run shown.
 """
 import json
 import pathlib
@@ -18,7 +22,7 @@ RATIOS = [
     ("equality", "BM_IsEqual", "BM_Memcmp32_Floor", 2.0),
     ("ordering", "BM_Compare", "BM_Memcmp32_Floor", 2.0),
     ("copy", "BM_Copy", "BM_Memcpy32_Floor", 2.0),
-    ("byte order of a record", "BM_SwapBytes", "BM_SwapBytes_Floor", 3.0),
+    ("byte order of a record", "BM_SwapBytes", "BM_SwapBytes_Floor", 1.25),
     ("bulk swap, width 2", "BM_UtilSwapBytes/2", "BM_UtilSwapBytes_Floor/2", 1.5),
     ("bulk swap, width 4", "BM_UtilSwapBytes/4", "BM_UtilSwapBytes_Floor/4", 1.5),
     ("bulk swap, width 8", "BM_UtilSwapBytes/8", "BM_UtilSwapBytes_Floor/8", 1.5),
@@ -28,6 +32,7 @@ RATIOS = [
 CONTEXT = [
     ("equality / inline memcmp", "BM_IsEqual", "BM_Memcmp32_Inline"),
     ("copy / inline memcpy", "BM_Copy", "BM_Memcpy32_Inline"),
+    ("byte order of a record / inline bswap", "BM_SwapBytes", "BM_SwapBytes_Inline"),
     ("bulk swap width 3 / width 4", "BM_UtilSwapBytes/3", "BM_UtilSwapBytes/4"),
     ("lrand48 / generation", "BM_Call_lrand48", "BM_Generate"),
     ("PMPI_Wtime / generation", "BM_Call_PMPI_Wtime", "BM_Generate"),
@@ -42,66 +47,129 @@ RANKS = [1, 2, 4]
 SCALE_CONTEXT = [("generation's floor", "BM_Generate_Floor"),
                  ("PMPI_Get_processor_name", "BM_Call_PMPI_Get_processor_name")]
 RANK_TARGET = {2: 1.2}
+ORDINALS = ["1st", "2nd"]
 
 
 def medians(path):
+    """Each benchmark's median time; with one repetition, its one time."""
     runs = json.loads(path.read_text())["benchmarks"]
-    return {r["run_name"]: r["real_time"] for r in runs
-            if r.get("aggregate_name") == "median"}
+    found = {r["run_name"]: r["real_time"] for r in runs if r["run_type"] == "iteration"}
+    found.update({r["run_name"]: r["real_time"] for r in runs
+                  if r.get("aggregate_name") == "median"})
+    return found
 
 
-def target_row(what, ratios, target):
-    """A row of the table of targets: the ratios, the target, whether it holds."""
-    cells = [f"{r:.2f}" for r in ratios]
-    if target is None:
-        cells += ["", ""]
-    else:
-        cells += [f"≤ {target:.2f}", "yes" if all(r <= target for r in ratios) else "**no**"]
+class Run:
+    """One complete run of scripts/bench: its circumstances and medians."""
+
+    def __init__(self, folder):
+        self.about = json.loads((folder / "run.json").read_text())
+        self.found = {key: medians(folder / f"{key}.json") for key, _ in IMPLEMENTATIONS}
+        self.scale = {key: {n: medians(folder / f"{key}-ranks-{n}.json") for n in RANKS}
+                      for key, _ in IMPLEMENTATIONS}
+        self.clocks = {key: json.loads((folder / f"{key}-clock.json").read_text())
+                       for key, _ in IMPLEMENTATIONS}
+
+
+def runs_to_show(runs_dir):
+    """The last complete run, after the one before it if that is comparable."""
+    folders = sorted(f for f in runs_dir.iterdir() if (f / "run.json").is_file()
+                     and not f.name.endswith(".partial"))
+    if not folders:
+        sys.exit(f"no complete run in {runs_dir}")
+    last = Run(folders[-1])
+    same = ("code", "repetitions", "machine")
+    for folder in reversed(folders[:-1]):
+        earlier = Run(folder)
+        if all(earlier.about.get(k) == last.about.get(k) for k in same):
+            return [earlier, last]
+    return [last]
+
+
+def moved(ratios):
+    """How far the ratios of one row moved between runs: the largest change."""
+    return max(abs(b / a - 1) for a, b in zip(ratios, ratios[1:]))
+
+
+def row(what, ratios, target=False):
+    """A row of a table: for each implementation, its ratio in each run, then
+    how far they moved; for a target (None: no target), whether it holds in
+    every run."""
+    cells = [f"{r:.2f}" for each in ratios for r in each]
+    if len(ratios[0]) > 1:
+        cells.append(f"{100 * max(moved(each) for each in ratios):.0f} %")
+    if target is not False:
+        if target is None:
+            cells += ["", ""]
+        else:
+            holds = all(r <= target for each in ratios for r in each)
+            cells += [f"≤ {target:.2f}", "yes" if holds else "**no**"]
     return f"| {what} | " + " | ".join(cells) + " |"
 
 
-def main():
-    raw, docs, readme = (pathlib.Path(arg) for arg in sys.argv[1:4])
-    machine, date = sys.argv[4:6]
-    found = {key: medians(raw / f"{key}.json") for key, _ in IMPLEMENTATIONS}
-    scale = {key: {n: medians(raw / f"{key}-ranks-{n}.json") for n in RANKS}
-             for key, _ in IMPLEMENTATIONS}
-    clocks = {key: json.loads((raw / f"{key}-clock.json").read_text())
-              for key, _ in IMPLEMENTATIONS}
+def header(first, runs, last_columns):
+    columns = [name if len(runs) == 1 else f"{name}, {ORDINALS[i]} run"
+               for _, name in IMPLEMENTATIONS for i in range(len(runs))]
+    if len(runs) > 1:
+        columns.append("moved")
+    columns += last_columns
+    return [f"| {first} | " + " | ".join(columns) + " |",
+            "|---|" + "---|" * len(columns)]
 
-    names = [name for _, name in IMPLEMENTATIONS]
-    lines = [f"Measured on {machine}, {date}, by `scripts/bench`: medians of "
-             "repeated runs, interleaved at random, in one run. Ratios, not times.", ""]
-    lines += ["| operation / floor | " + " | ".join(names) + " | target | holds |",
-              "|---|" + "---|" * len(names) + "---|---|"]
+
+def circumstances(runs):
+    about = runs[-1].about
+    def load(r, when):
+        return r.about[f"load_{when}"].split()[0]
+    each = "; ".join(f"{ORDINALS[i] + ' run ' if len(runs) > 1 else ''}{r.about['date']}, "
+                     f"load average {load(r, 'before')} before, {load(r, 'after')} after"
+                     for i, r in enumerate(runs))
+    if len(runs) > 1:
+        how = ("in two runs of the same code; a target holds only if it holds in "
+               "both, and \"moved\" is the largest change of a ratio between them")
+    else:
+        how = "in one run (run it again to see how far the ratios move)"
+    return [f"Measured on {about['machine']} by `scripts/bench`, {how}: medians of "
+            f"{about['repetitions']} repetitions each, interleaved at random "
+            f"({each}). Ratios, not times.", ""]
+
+
+def main():
+    runs_dir, docs, readme = (pathlib.Path(arg) for arg in sys.argv[1:4])
+    runs = runs_to_show(runs_dir)
+    keys = [key for key, _ in IMPLEMENTATIONS]
+
+    def ratio(op, floor):
+        return [[r.found[k][op] / r.found[k][floor] for r in runs] for k in keys]
+
+    def scaled(n, name, m=1, base=None):
+        return [[r.scale[k][n][name] / r.scale[k][m][base or name] for r in runs] for k in keys]
+
+    lines = circumstances(runs) + header("operation / floor", runs, ["target", "holds"])
     chart = []
     for what, op, floor, target in RATIOS:
-        ratios = [found[key][op] / found[key][floor] for key, _ in IMPLEMENTATIONS]
-        lines.append(target_row(what, ratios, target))
-        chart.append((what, ratios, target))
+        lines.append(row(what, ratio(op, floor), target))
+        chart.append((what, ratio(op, floor), target))
     for n in RANKS[1:]:
-        ratios = [scale[key][n]["BM_Generate"] / scale[key][1]["BM_Generate"]
-                  for key, _ in IMPLEMENTATIONS]
-        target = RANK_TARGET.get(n)
-        lines.append(target_row(f"generation per rank, {n} ranks / 1 rank", ratios, target))
-        chart.append((f"generation, {n} ranks", ratios, target))
+        ratios = scaled(n, "BM_Generate")
+        what = f"generation per rank, {n} ranks / 1 rank"
+        lines.append(row(what, ratios, RANK_TARGET.get(n)))
+        chart.append((f"generation, {n} ranks", ratios, RANK_TARGET.get(n)))
 
     targets = list(lines)
-    lines += ["", "For the reader, with no target:", "",
-              "| ratio | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
+    lines += ["", "For the reader, with no target:", ""] + header("ratio", runs, [])
     for what, a, b in CONTEXT:
-        lines.append(f"| {what} | " + " | ".join(
-            f"{found[key][a] / found[key][b]:.2f}" for key, _ in IMPLEMENTATIONS) + " |")
+        lines.append(row(what, ratio(a, b)))
     for n in RANKS[1:]:
         for what, name in SCALE_CONTEXT:
-            lines.append(f"| {what}, {n} ranks / 1 rank | " + " | ".join(
-                f"{scale[key][n][name] / scale[key][1][name]:.2f}"
-                for key, _ in IMPLEMENTATIONS) + " |")
-        lines.append(f"| generation / its floor, each on {n} ranks | " + " | ".join(
-            f"{scale[key][n]['BM_Generate'] / scale[key][n]['BM_Generate_Floor']:.2f}"
-            for key, _ in IMPLEMENTATIONS) + " |")
+            lines.append(row(f"{what}, {n} ranks / 1 rank", scaled(n, name)))
+        lines.append(row(f"generation / its floor, each on {n} ranks",
+                         scaled(n, "BM_Generate", n, "BM_Generate_Floor")))
 
-    lines += ["", "What the implementations differ in, as this module sees it:", "",
+    clocks = runs[-1].clocks
+    names = [name for _, name in IMPLEMENTATIONS]
+    lines += ["", "What the implementations differ in, as this module sees it"
+              + (" (the last run):" if len(runs) > 1 else ":"), "",
               "| | " + " | ".join(names) + " |", "|---|" + "---|" * len(names)]
     rows = [("library", lambda c: c["library"]),
             ("`MPI_MAX_PROCESSOR_NAME`", lambda c: str(c["max_processor_name"])),
@@ -111,10 +179,11 @@ def main():
             ("`PMPI_Wtick`", lambda c: f"{c['wtick']:g} s"),
             ("smallest step seen between two calls", lambda c: f"{c['smallest_step']:g} s")]
     for what, show in rows:
-        lines.append(f"| {what} | " + " | ".join(show(clocks[key]) for key, _ in IMPLEMENTATIONS) + " |")
+        lines.append(f"| {what} | " + " | ".join(show(clocks[key]) for key in keys) + " |")
+    found = runs[-1].found
     lines.append("| `PMPI_Get_processor_name` / `PMPI_Wtime` | " + " | ".join(
         f"{found[key]['BM_Call_PMPI_Get_processor_name'] / found[key]['BM_Call_PMPI_Wtime']:.1f}"
-        for key, _ in IMPLEMENTATIONS) + " |")
+        for key in keys) + " |")
 
     (docs / "bench.md").write_text("\n".join(lines) + "\n")
     start, end = "<!-- bench:start -->\n", "<!-- bench:end -->"
@@ -122,10 +191,12 @@ def main():
     before, rest = text.split(start)
     readme.write_text(before + start + "\n".join(targets) + "\n" + end + rest.split(end)[1])
     with open(docs / "bench.dat", "w") as dat:
-        dat.write("# operation " + " ".join(k for k, _ in IMPLEMENTATIONS) + " target\n")
+        series = [f'"{name}{"" if len(runs) == 1 else ", " + ORDINALS[i] + " run"}"'
+                  for _, name in IMPLEMENTATIONS for i in range(len(runs))]
+        dat.write('operation target ' + " ".join(series) + "\n")
         for what, ratios, target in chart:
-            dat.write(f'"{what}" ' + " ".join(f"{r:.3f}" for r in ratios)
-                      + f" {target if target else 'NaN'}\n")
+            dat.write(f'"{what}" {target if target else "NaN"} '
+                      + " ".join(f"{r:.3f}" for each in ratios for r in each) + "\n")
 
 
 if __name__ == "__main__":
