@@ -28,6 +28,13 @@ if grep -E -- ' -W| -D_XOPEN| -fvisibility' <<<"$parent_command"; then
   echo "the parent's code is compiled with the module's flags, above"
   exit 1
 fi
+# Headers from outside the module (MPI's) are system headers to its code,
+# so that a parent's warning flags are not about them.
+module_command=$(grep -E '"command": .*uuid_generate\.cpp' "$commands")
+if grep -oE -- ' -I ?[^ ]+' <<<"$module_command" | grep -vE -- "-I ?($src|$work)/"; then
+  echo "the module's code includes the headers above as its own, not as system headers"
+  exit 1
+fi
 if grep -E -- '-Werror' "$commands"; then
   echo "warnings are errors in a build that is not the module's own development build"
   exit 1
