@@ -1,5 +1,6 @@
 # What a shared library exports and references, against what the public
-# headers declare. Sourced by the checks of tests/abi and tests/embed.
+# headers declare. Sourced by the checks of tests/abi, tests/embed and
+# tests/install.
 # shellcheck shell=bash
 
 # interface_names HEADER...: the names each header marks with its _API macro.

@@ -71,24 +71,14 @@ grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
 
 [[ $shared == ON ]] || exit 0
 
-# Each name at the version of the interface that brought it; the version
-# nodes themselves (absolute symbols) left out.
-exported() { nm -D --defined-only "$1" | awk '$2 != "A" {print $3}' | sort | tr '\n' ' '; }
-expected_uuid=$(printf '%s@@VARN_UUID_0.1 ' VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy \
-  VARN_Uuid_finalize VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint \
-  VARN_Uuid_swap_bytes)
-got=$(exported "$libdir/libvarn_uuid.so")
-[[ $got == "$expected_uuid" ]] || { echo "libvarn_uuid exports: $got"; exit 1; }
-got=$(exported "$libdir/libvarn_util.so")
-[[ $got == "VARN_Util_swap_bytes@@VARN_UTIL_0.1 " ]] || { echo "libvarn_util exports: $got"; exit 1; }
-
-undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid.so" |
-  awk '{print $2}')
-if grep -E '^MPI_' <<<"$undefined"; then
-  echo "libvarn_uuid references the MPI_ names above, which a profiling layer intercepts"
-  exit 1
-fi
-for name in PMPI_Wtime PMPI_Get_processor_name VARN_Util_swap_bytes; do
-  grep -qx "$name" <<<"$undefined" || { echo "libvarn_uuid does not call $name"; exit 1; }
-done
+# Each name at the version of the interface that brought it.
+source "$here/../abi/symbols.sh"
+uuid_names=(VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy VARN_Uuid_finalize
+  VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint VARN_Uuid_swap_bytes)
+expect_exports "$libdir/libvarn_uuid.so" "${uuid_names[@]/%/@@VARN_UUID_0.1}"
+expect_exports "$libdir/libvarn_util.so" VARN_Util_swap_bytes@@VARN_UTIL_0.1
+expect_pmpi_only "$libdir/libvarn_uuid.so"
+undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid.so")
+grep -qw VARN_Util_swap_bytes <<<"$undefined" ||
+  { echo "libvarn_uuid does not call VARN_Util_swap_bytes"; exit 1; }
 echo "installed package: consumers built and ran; exports and references as expected"
