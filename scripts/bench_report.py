@@ -107,9 +107,14 @@ def row(what, ratios, target=False):
     return f"| {what} | " + " | ".join(cells) + " |"
 
 
+def series(runs):
+    """A name for each implementation in each run, in the order of a row."""
+    return [name if len(runs) == 1 else f"{name}, {ORDINALS[i]} run"
+            for _, name in IMPLEMENTATIONS for i in range(len(runs))]
+
+
 def header(first, runs, last_columns):
-    columns = [name if len(runs) == 1 else f"{name}, {ORDINALS[i]} run"
-               for _, name in IMPLEMENTATIONS for i in range(len(runs))]
+    columns = series(runs)
     if len(runs) > 1:
         columns.append("moved")
     columns += last_columns
@@ -191,9 +196,7 @@ def main():
     before, rest = text.split(start)
     readme.write_text(before + start + "\n".join(targets) + "\n" + end + rest.split(end)[1])
     with open(docs / "bench.dat", "w") as dat:
-        series = [f'"{name}{"" if len(runs) == 1 else ", " + ORDINALS[i] + " run"}"'
-                  for _, name in IMPLEMENTATIONS for i in range(len(runs))]
-        dat.write('operation target ' + " ".join(series) + "\n")
+        dat.write('operation target ' + " ".join(f'"{name}"' for name in series(runs)) + "\n")
         for what, ratios, target in chart:
             dat.write(f'"{what}" {target if target else "NaN"} '
                       + " ".join(f"{r:.3f}" for each in ratios for r in each) + "\n")
