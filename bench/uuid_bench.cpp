@@ -15,15 +15,15 @@
 #include <cstring>
 #include <vector>
 
+#include "uuid_layout.h"
 #include "varn_util.h"
 #include "varn_uuid.h"
 
 namespace {
 
-// Where the record's fields lie.
-constexpr std::size_t random_offset = 0;
-constexpr std::size_t time_offset = 4;
-constexpr std::size_t name_offset = 12;
+using varn_uuid::name_offset;
+using varn_uuid::random_offset;
+using varn_uuid::time_offset;
 
 // Out-of-line libc calls: the compiler cannot expand these at a known size.
 void *(*volatile libc_memcpy)(void *, const void *, std::size_t) = std::memcpy;
