@@ -1,23 +1,15 @@
-# Which MPI implementation the target MPI::MPI_C compiles against, as its
-# mpi.h says: "Open MPI", "MPICH" (whose macros the implementations built on
-# it, with its ABI, define too), or "" for any other. Used by the build to
-# name its MPI in the package files, and by the installed package to compare
-# that with the MPI its consumer found.
+# varn_uuid_mpi_implementation(RESULT): which MPI implementation FindMPI
+# found, as its library's version string says (find_package(MPI) with
+# MPI_DETERMINE_LIBRARY_VERSION): "Open MPI", "MPICH", or "" for any other
+# or where the string is unknown (a cross build). The build names its MPI so
+# in the package files; the installed package compares it with its
+# consumer's.
 function(varn_uuid_mpi_implementation result)
-  set(work ${CMAKE_BINARY_DIR}${CMAKE_FILES_DIRECTORY}/VarnUuidMPI)
-  set(${result} "" PARENT_SCOPE)
-  foreach(implementation IN ITEMS "Open MPI=OPEN_MPI" "MPICH=MPICH_VERSION")
-    string(REGEX MATCH "^([^=]+)=(.+)$" _ "${implementation}")
-    set(source ${work}/${CMAKE_MATCH_2}.c)
-    file(WRITE ${source} "#include <mpi.h>\n#ifndef ${CMAKE_MATCH_2}\n#error\n#endif\n")
-    set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-    try_compile(varn_uuid_mpi_is ${work}/${CMAKE_MATCH_2} ${source}
-                LINK_LIBRARIES MPI::MPI_C)
-    set(is ${varn_uuid_mpi_is})
-    unset(varn_uuid_mpi_is CACHE)  # MPI may be another one on the next run
-    if(is)
-      set(${result} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-      return()
-    endif()
-  endforeach()
+  if(MPI_C_LIBRARY_VERSION_STRING MATCHES "^Open MPI ")
+    set(${result} "Open MPI" PARENT_SCOPE)
+  elseif(MPI_C_LIBRARY_VERSION_STRING MATCHES "^MPICH Version:")
+    set(${result} "MPICH" PARENT_SCOPE)
+  else()
+    set(${result} "" PARENT_SCOPE)
+  endif()
 endfunction()

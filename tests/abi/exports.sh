@@ -13,7 +13,7 @@ rm -rf "$work"
 cmake -S "$src" -B "$work" -DCMAKE_BUILD_TYPE="$type" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DMPI_C_COMPILER="$mpicc" \
   -DVARN_UUID_SHARED=ON -DVARN_UUID_BUILD_TESTS=OFF -DVARN_UUID_BUILD_EXAMPLES=OFF \
-  -DVARN_UUID_INSTALL=OFF -DVARN_UUID_WERROR=ON >/dev/null
+  -DVARN_UUID_INSTALL=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$work" --target varn_uuid varn_util >/dev/null
 
 version() { sed -nE "s/^#define VARN_UUID_VERSION_$1 ([0-9]+)$/\1/p" "$src/include/varn_uuid.h"; }

@@ -1,5 +1,6 @@
-# Cross build for s390x, a big-endian host, run under qemu-user:
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/s390x-linux-gnu.cmake -DVARN_UUID_WITHOUT_MPI=ON
+# SPDX-License-Identifier: BSD-3-Clause
+# Cross build for s390x, a big-endian host, whose tests run under qemu-user
+# (the preset s390x, with the stand-in for MPI of tests/standin_mpi).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
