@@ -23,10 +23,9 @@ soversion=$([[ $major == 0 ]] && echo "$major.$minor" || echo "$major")
 status=0
 for lib in uuid util; do
   path=$(find "$work/src" -name "libvarn_$lib*.so")
-  node=VARN_${lib^^}_0.1
-  mapfile -t names < <(interface_names "$src/include/varn_$lib.h")
+  mapfile -t names < <(interface_exports $lib)
   [[ ${#names[@]} -gt 0 ]] || { echo "no names found in varn_$lib.h"; exit 1; }
-  expect_exports "$path" "${names[@]/%/@@$node}" || status=1
+  expect_exports "$path" "${names[@]}" || status=1
   soname=$(readelf -d "$path" | sed -nE 's/.*Library soname: \[(.*)\]/\1/p')
   [[ $soname == "libvarn_$lib.so.$soversion" ]] || {
     echo "libvarn_$lib's SONAME is $soname, not libvarn_$lib.so.$soversion"

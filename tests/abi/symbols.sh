@@ -3,9 +3,25 @@
 # tests/install.
 # shellcheck shell=bash
 
+varn_sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
 # interface_names HEADER...: the names each header marks with its _API macro.
 interface_names() {
   sed -nE 's/^VARN_[A-Z]+_API [^(;]*[ *]([A-Za-z_0-9]+)[(;].*/\1/p' "$@" | sort
+}
+
+# interface_exports LIB: what the shared libvarn_LIB (uuid or util) exports:
+# each name that include/varn_LIB.h marks, at the version node of
+# src/varn_LIB.map that lists it (NAME@@NODE).
+interface_exports() {
+  interface_names "$varn_sources/include/varn_$1.h" |
+    awk 'FNR == NR {
+           if ($0 ~ /^[A-Za-z_0-9.]+ *\{/) node = $1
+           else if ($0 ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9]*;[ \t]*$/) { sub(/;/, "", $1); node_of[$1] = node }
+           next
+         }
+         { print $1 "@@" ($1 in node_of ? node_of[$1] : "(in no version node)") }' \
+      "$varn_sources/src/varn_$1.map" -
 }
 
 # exports LIB: the names LIB defines for the dynamic linker, each with its

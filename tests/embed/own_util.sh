@@ -29,8 +29,7 @@ fi
 [[ $status == 0 ]] || { echo "$log"; exit 1; }
 cmake --build "$work" >/dev/null
 if [[ $shared == ON ]]; then
-  mapfile -t names < <(interface_names "$src/include/varn_uuid.h")
-  expect_exports "$(find "$work/varn-uuid/src" -name 'libvarn_uuid*.so')" \
-    "${names[@]/%/@@VARN_UUID_0.1}"
+  mapfile -t names < <(interface_exports uuid)
+  expect_exports "$(find "$work/varn-uuid/src" -name 'libvarn_uuid*.so')" "${names[@]}"
 fi
 "$@" "$work/own_util_job"

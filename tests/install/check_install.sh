@@ -73,10 +73,10 @@ grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
 
 # Each name at the version of the interface that brought it.
 source "$here/../abi/symbols.sh"
-uuid_names=(VARN_UUID_NULL VARN_Uuid_compare VARN_Uuid_copy VARN_Uuid_finalize
-  VARN_Uuid_generate VARN_Uuid_init VARN_Uuid_is_equal VARN_Uuid_sprint VARN_Uuid_swap_bytes)
-expect_exports "$libdir/libvarn_uuid.so" "${uuid_names[@]/%/@@VARN_UUID_0.1}"
-expect_exports "$libdir/libvarn_util.so" VARN_Util_swap_bytes@@VARN_UTIL_0.1
+for lib in uuid util; do
+  mapfile -t names < <(interface_exports $lib)
+  expect_exports "$libdir/libvarn_$lib.so" "${names[@]}"
+done
 expect_pmpi_only "$libdir/libvarn_uuid.so"
 undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid.so")
 grep -qw VARN_Util_swap_bytes <<<"$undefined" ||
