@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# cpu_name_test.sh CPUINFO LSCPU_OUTPUT EXPECTED: scripts/bench names the CPU
-# of the file CPUINFO as EXPECTED, on a host whose lscpu prints the file
-# LSCPU_OUTPUT ("-": an lscpu that fails, as where it is not installed).
+# cpu_name_test.sh LSCPU_OUTPUT EXPECTED: scripts/bench names the CPU as
+# EXPECTED on a host whose lscpu prints the file LSCPU_OUTPUT ("-": an lscpu
+# that fails, as where it is not installed).
 set -euo pipefail
-cpuinfo=$1 lscpu_output=$2 expected=$3
+lscpu_output=$1 expected=$2
 fake=$(mktemp -d)
 trap 'rm -rf "$fake"' EXIT
 if [[ $lscpu_output == - ]]; then
@@ -12,7 +12,7 @@ else
   printf '#!/bin/sh\ncat "%s"\n' "$lscpu_output" >"$fake/lscpu"
 fi
 chmod +x "$fake/lscpu"
-named=$(PATH=$fake:$PATH VARN_CPUINFO=$cpuinfo "$(dirname "$0")/../scripts/bench" --cpu-name)
+named=$(PATH=$fake:$PATH "$(dirname "$0")/../scripts/bench" --cpu-name)
 if [[ $named != "$expected" ]]; then
   echo "named '$named', expected '$expected'"
   exit 1

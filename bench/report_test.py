@@ -20,18 +20,19 @@ CLOCK = {"library": "x", "max_processor_name": 1, "wtime_at_init": 0.0,
          "smallest_step": 1e-9}
 
 
+CONTEXT = {"machine": "m", "code": "c", "date": "2026-12-23T10:00:00+00:00",
+           "load_avg": [0.5, 0.4, 0.3]}
+
+
 def write_run(folder, swap_bytes_time):
     folder.mkdir()
-    (folder / "run.json").write_text(json.dumps(
-        {"machine": "m", "date": "d", "code": "c", "repetitions": 3,
-         "load_before": "0 0 0", "load_after": "0 0 0"}))
     times = dict.fromkeys(NAMES, 10.0)
     times["BM_SwapBytes"] = swap_bytes_time
     for key, _ in bench_report.IMPLEMENTATIONS:
         for name in [key] + [f"{key}-ranks-{n}" for n in bench_report.RANKS]:
-            (folder / f"{name}.json").write_text(json.dumps({"benchmarks": [
+            (folder / f"{name}.json").write_text(json.dumps({"context": CONTEXT, "benchmarks": [
                 {"run_name": n, "run_type": "aggregate", "aggregate_name": "median",
-                 "real_time": t} for n, t in times.items()]}))
+                 "repetitions": 3, "real_time": t} for n, t in times.items()]}))
         (folder / f"{key}-clock.json").write_text(json.dumps(CLOCK))
 
 
@@ -41,14 +42,12 @@ def main():
         runs, docs = tmp / "runs", tmp / "docs"
         runs.mkdir()
         docs.mkdir()
-        (tmp / "README.md").write_text("<!-- bench:start -->\n<!-- bench:end -->\n")
         target = dict((op, t) for _, op, _, t in bench_report.RATIOS)["BM_SwapBytes"]
         write_run(runs / "1", 10.0 * target * 1.05)  # over the target
         write_run(runs / "2", 10.0 * target * 0.95)  # the last run: within it
-        subprocess.run([sys.executable, str(REPORT), str(runs), str(docs),
-                        str(tmp / "README.md")], check=True)
+        subprocess.run([sys.executable, str(REPORT), str(runs), str(docs)], check=True)
         rows = {line.split(" | ")[0]: line for line in
-                (tmp / "README.md").read_text().splitlines() if line.startswith("| ")}
+                (docs / "bench.md").read_text().splitlines() if line.startswith("| ")}
         swap = rows["| byte order of a record"]
         generation = rows["| generation"]
         assert swap.endswith(f"| 10 % | ≤ {target:.2f} | **no** |"), swap

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Turns the benchmark runs of scripts/bench into docs/bench.md (the tables),
-docs/bench.dat (the chart's data) and the table of targets in README.md,
-between its bench markers.
+"""Turns the benchmark runs of scripts/bench into docs/bench.md (the tables)
+and docs/bench.dat (the chart's data).
 
-    bench_report.py RUNS_DIR DOCS_DIR README
+    bench_report.py RUNS_DIR DOCS_DIR
 
-RUNS_DIR holds one folder per complete run. The tables show the last run
-beside the one before it if that measured the same code with the same
+RUNS_DIR holds one folder per complete run, each benchmark's output with the
+context of its run (machine, code, date, load average). The tables show the
+last run beside the one before it if that measured the same code with the same
 repetitions, and a target holds only if it holds in every run shown.
 """
 import json
@@ -50,9 +50,9 @@ RANK_TARGET = {2: 1.2}
 ORDINALS = ["1st", "2nd"]
 
 
-def medians(path):
+def medians(output):
     """Each benchmark's median time; with one repetition, its one time."""
-    runs = json.loads(path.read_text())["benchmarks"]
+    runs = output["benchmarks"]
     found = {r["run_name"]: r["real_time"] for r in runs if r["run_type"] == "iteration"}
     found.update({r["run_name"]: r["real_time"] for r in runs
                   if r.get("aggregate_name") == "median"})
@@ -63,18 +63,27 @@ class Run:
     """One complete run of scripts/bench: its circumstances and medians."""
 
     def __init__(self, folder):
-        self.about = json.loads((folder / "run.json").read_text())
-        self.found = {key: medians(folder / f"{key}.json") for key, _ in IMPLEMENTATIONS}
-        self.scale = {key: {n: medians(folder / f"{key}-ranks-{n}.json") for n in RANKS}
-                      for key, _ in IMPLEMENTATIONS}
+        def output(name):
+            return json.loads((folder / f"{name}.json").read_text())
+        keys = [key for key, _ in IMPLEMENTATIONS]
+        first, last = output(keys[0]), output(f"{keys[-1]}-ranks-{RANKS[-1]}")
+        self.about = {"machine": first["context"]["machine"],
+                      "code": first["context"]["code"],
+                      "date": first["context"]["date"][:10],
+                      "repetitions": first["benchmarks"][0]["repetitions"],
+                      "load_before": first["context"]["load_avg"][0],
+                      "load_after": last["context"]["load_avg"][0]}
+        self.found = {key: medians(output(key)) for key in keys}
+        self.scale = {key: {n: medians(output(f"{key}-ranks-{n}")) for n in RANKS}
+                      for key in keys}
         self.clocks = {key: json.loads((folder / f"{key}-clock.json").read_text())
                        for key, _ in IMPLEMENTATIONS}
 
 
 def runs_to_show(runs_dir):
     """The last complete run, after the one before it if that is comparable."""
-    folders = sorted(f for f in runs_dir.iterdir() if (f / "run.json").is_file()
-                     and not f.name.endswith(".partial"))
+    folders = sorted(f for f in runs_dir.iterdir()
+                     if f.is_dir() and not f.name.endswith(".partial"))
     if not folders:
         sys.exit(f"no complete run in {runs_dir}")
     last = Run(folders[-1])
@@ -124,10 +133,9 @@ def header(first, runs, last_columns):
 
 def circumstances(runs):
     about = runs[-1].about
-    def load(r, when):
-        return r.about[f"load_{when}"].split()[0]
     each = "; ".join(f"{ORDINALS[i] + ' run ' if len(runs) > 1 else ''}{r.about['date']}, "
-                     f"load average {load(r, 'before')} before, {load(r, 'after')} after"
+                     f"load average {r.about['load_before']:.2f} at its start, "
+                     f"{r.about['load_after']:.2f} at its last benchmark"
                      for i, r in enumerate(runs))
     if len(runs) > 1:
         how = ("in two runs of the same code; a target holds only if it holds in "
@@ -140,7 +148,7 @@ def circumstances(runs):
 
 
 def main():
-    runs_dir, docs, readme = (pathlib.Path(arg) for arg in sys.argv[1:4])
+    runs_dir, docs = (pathlib.Path(arg) for arg in sys.argv[1:3])
     runs = runs_to_show(runs_dir)
     keys = [key for key, _ in IMPLEMENTATIONS]
 
@@ -161,7 +169,6 @@ def main():
         lines.append(row(what, ratios, RANK_TARGET.get(n)))
         chart.append((f"generation, {n} ranks", ratios, RANK_TARGET.get(n)))
 
-    targets = list(lines)
     lines += ["", "For the reader, with no target:", ""] + header("ratio", runs, [])
     for what, a, b in CONTEXT:
         lines.append(row(what, ratio(a, b)))
@@ -191,10 +198,6 @@ def main():
         for key in keys) + " |")
 
     (docs / "bench.md").write_text("\n".join(lines) + "\n")
-    start, end = "<!-- bench:start -->\n", "<!-- bench:end -->"
-    text = readme.read_text()
-    before, rest = text.split(start)
-    readme.write_text(before + start + "\n".join(targets) + "\n" + end + rest.split(end)[1])
     with open(docs / "bench.dat", "w") as dat:
         dat.write('operation target ' + " ".join(f'"{name}"' for name in series(runs)) + "\n")
         for what, ratios, target in chart:
