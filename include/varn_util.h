@@ -4,9 +4,10 @@
 
 #include <stdint.h>
 
-/* Marks the interface in the module's objects, whether they go into a shared
- * library or a static archive that an enclosing shared library takes in. */
-#ifdef VARN_UTIL_BUILDING
+/* The interface keeps default visibility however the build that compiles
+ * the module hides its names, so that a shared library made of the module's
+ * objects, or of a static archive of them, exports it. */
+#if defined(__GNUC__)
 #define VARN_UTIL_API __attribute__((visibility("default")))
 #else
 #define VARN_UTIL_API

@@ -1,3 +1,20 @@
+// MPI's C interface alone: the C++ bindings of either implementation would
+// bring their classes into this object, and a C++ runtime with them. Each
+// implementation reads its own macro only, so clang would call the other's
+// unused.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wunused-macros"
+#endif
+#ifndef OMPI_SKIP_MPICXX
+#define OMPI_SKIP_MPICXX 1
+#endif
+#ifndef MPICH_SKIP_MPICXX
+#define MPICH_SKIP_MPICXX 1
+#endif
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <mpi.h>
 
 #include <cstdint>
@@ -7,6 +24,9 @@
 #include "uuid_layout.h"
 
 namespace {
+
+// The zero fill after a name shorter than the name field.
+const unsigned char VARN_UUID_NULL_NAME[VARN_UUID_NAME_BYTES] = {};
 
 // The name's length as the copy may use it: 0 unless the call succeeded and
 // set a length, and never past the buffer.

@@ -23,7 +23,4 @@ static_assert(sizeof(VARN_Uuid) == VARN_UUID_BYTES);
 
 }  // namespace varn_uuid
 
-// The zero fill after a name shorter than the name field. Not exported.
-extern const unsigned char VARN_UUID_NULL_NAME[VARN_UUID_NAME_BYTES];
-
 #endif

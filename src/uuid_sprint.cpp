@@ -1,3 +1,4 @@
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,5 +14,5 @@ extern "C" void VARN_Uuid_sprint(const VARN_Uuid uuid, char *str) {
   std::memcpy(&random, uuid + random_offset, sizeof random);
   std::memcpy(&time, uuid + time_offset, sizeof time);
   std::memcpy(name, uuid + name_offset, VARN_UUID_NAME_BYTES);
-  std::sprintf(str, "%d-%f-%s", static_cast<int>(random), time, name);
+  std::sprintf(str, "%" PRId32 "-%f-%s", random, time, name);
 }
