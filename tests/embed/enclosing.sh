@@ -16,20 +16,26 @@ shift
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../abi/symbols.sh"
 
+# quietly COMMAND...: its output only if it fails, such as a link's errors.
+quietly() {
+  local log
+  log=$("$@" 2>&1) || { echo "$log"; return 1; }
+}
+
 compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DMPI_C_COMPILER="$mpicc" "$@")
 rm -rf "$work"
 consumer=(-DEMBED_FROM="$way")
 if [[ $way == package ]]; then
   cmake -S "$src" -B "$work/module" "${compilers[@]}" -DVARN_UUID_SHARED=OFF \
     -DVARN_UUID_BUILD_TESTS=OFF -DVARN_UUID_BUILD_EXAMPLES=OFF -DVARN_UUID_INSTALL=ON >/dev/null
-  cmake --build "$work/module" >/dev/null
+  quietly cmake --build "$work/module"
   cmake --install "$work/module" --prefix "$work/prefix" >/dev/null
   consumer+=(-DCMAKE_PREFIX_PATH="$work/prefix")
 else
   consumer+=(-DVARN_UUID_SOURCE_DIR="$src")
 fi
 cmake -S "$here/enclosing" -B "$work/enclosing" "${compilers[@]}" "${consumer[@]}" >/dev/null
-cmake --build "$work/enclosing" >/dev/null
+quietly cmake --build "$work/enclosing"
 
 lib=$work/enclosing/libenclosing.so
 mapfile -t names < <(interface_names "$src/include/varn_uuid.h" "$src/include/varn_util.h")
