@@ -17,7 +17,7 @@ if ! git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
   exit 77
 fi
 if ! tag=$(git -C "$src" describe --tags --abbrev=0 --match 'v[0-9]*' 2>/dev/null); then
-  echo "skipped: no release tagged yet (a tag v0.1.0 marks the first)"
+  echo "skipped: no release tagged yet; a tag v0.1.0 marks the first"
   exit 77
 fi
 
