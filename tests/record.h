@@ -54,9 +54,9 @@ inline NameField name_of(const unsigned char *uuid) {
 }
 
 // A record placed OFFSET bytes past an address aligned for any type, with
-// guard bytes before and after it. At an odd offset none of its fields is
-// aligned for its type: a typed access there is undefined, traps on hosts
-// of strict alignment and trips the sanitizer build.
+// guard bytes before and after it. At an odd offset neither numeric field
+// is aligned for its type: a typed access there is undefined, traps on
+// hosts of strict alignment and trips the sanitizer build.
 class Placed {
  public:
   static constexpr std::size_t odd = 1;
