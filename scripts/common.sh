@@ -9,11 +9,12 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales
   libopenmpi-dev openmpi-bin libgtest-dev libbenchmark-dev uuid-dev libboost-dev
   clang-format clang-tidy python3)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
-# with clang, memcheck, MPICH beside Open MPI, a big-endian cross build (with
-# GoogleTest's sources), the ABI check, and the builds of Autotools, libtool
-# and Meson that take the module in.
+# with clang, memcheck, MPICH beside Open MPI, the cross builds for other
+# hosts (with GoogleTest's sources), the ABI check, and the builds of
+# Autotools, libtool and Meson that take the module in.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
-  g++-s390x-linux-gnu qemu-user-static googletest abigail-tools
+  g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabihf
+  g++-powerpc-linux-gnu qemu-user-static googletest abigail-tools
   autoconf automake libtool meson)
 
 # Installs the missing ones when run as root; otherwise names them and stops.

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "record.h"
 #include "varn_uuid.h"
@@ -44,35 +45,54 @@ const OrderCase order_cases[] = {
     {"NullBeforeAnyOther", record::make(0, 0.0, ""), base, -1},
 };
 
-class Order : public testing::TestWithParam<OrderCase> {};
+// Where a test puts its two records: both aligned, or at two odd addresses
+// that differ in their alignment too.
+struct Placement {
+  const char *suffix;
+  std::size_t first;
+  std::size_t second;
+};
 
-TEST_P(Order, IsThatOfTheRawBytesBothWays) {
-  const OrderCase &c = GetParam();
-  EXPECT_EQ(sign(VARN_Uuid_compare(c.first.data(), c.second.data())), c.order);
-  EXPECT_EQ(sign(VARN_Uuid_compare(c.second.data(), c.first.data())), -c.order);
-  EXPECT_EQ(VARN_Uuid_is_equal(c.first.data(), c.second.data()),
-            c.order == 0 ? 1 : 0);
-  EXPECT_EQ(VARN_Uuid_is_equal(c.first.data(), c.first.data()), 1);
+void PrintTo(const Placement &p, std::ostream *os) {
+  *os << "offsets " << p.first << " and " << p.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Compare, Order, testing::ValuesIn(order_cases),
-                         [](const testing::TestParamInfo<OrderCase> &info) {
-                           return std::string(info.param.label);
-                         });
+const Placement placements[] = {{"", 0, 0}, {"_AtOddAddresses", 1, 3}};
 
+class Order : public testing::TestWithParam<std::tuple<OrderCase, Placement>> {
+};
+
+TEST_P(Order, IsThatOfTheRawBytesBothWays) {
+  const auto &[c, at] = GetParam();
+  record::Placed first(c.first, at.first);
+  record::Placed second(c.second, at.second);
+  EXPECT_EQ(sign(VARN_Uuid_compare(first.data(), second.data())), c.order);
+  EXPECT_EQ(sign(VARN_Uuid_compare(second.data(), first.data())), -c.order);
+  EXPECT_EQ(VARN_Uuid_is_equal(first.data(), second.data()),
+            c.order == 0 ? 1 : 0);
+  EXPECT_EQ(VARN_Uuid_is_equal(first.data(), first.data()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compare, Order,
+    testing::Combine(testing::ValuesIn(order_cases),
+                     testing::ValuesIn(placements)),
+    [](const testing::TestParamInfo<Order::ParamType> &info) {
+      return std::string(std::get<0>(info.param).label) +
+             std::get<1>(info.param).suffix;
+    });
+
+// At two odd addresses of different alignment.
 TEST(Copy, TakesTheSourceFirstAndTouchesNothingAround) {
   const record::Bytes source = record::make(-3, 1e-3, "n0123456789abcdefghi");
-  unsigned char src[VARN_UUID_BYTES + 3];
-  std::memcpy(src + 3, source.data(), source.size());
-  unsigned char dest[VARN_UUID_BYTES + 2];
-  std::memset(dest, 0xA5, sizeof dest);
+  record::Placed src(source, 3);
+  record::Placed dest(record::Bytes{}, record::Placed::odd);
 
-  VARN_Uuid_copy(src + 3, dest + 1);
+  VARN_Uuid_copy(src.data(), dest.data());
 
-  EXPECT_EQ(std::memcmp(dest + 1, source.data(), source.size()), 0);
-  EXPECT_EQ(std::memcmp(src + 3, source.data(), source.size()), 0);
-  EXPECT_EQ(dest[0], 0xA5);
-  EXPECT_EQ(dest[VARN_UUID_BYTES + 1], 0xA5);
+  EXPECT_EQ(dest.bytes(), source);
+  EXPECT_EQ(src.bytes(), source);
+  EXPECT_TRUE(dest.guards_intact());
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -40,6 +39,7 @@ fake_pmpi::Script leaving_length_unset(const std::string &name) {
 }
 
 const std::string name20 = "n0123456789abcdefghi";
+const std::string name21 = name20 + "j";
 const std::string name25 = name20 + "jklmn";
 const std::string full_buffer(MPI_MAX_PROCESSOR_NAME, 'x');
 
@@ -49,6 +49,12 @@ const NameCase name_cases[] = {
     {"NineteenBytes", fake_pmpi::host(name20.substr(0, 19)),
      name_field(name20.substr(0, 19))},
     {"TwentyBytesFillTheField", fake_pmpi::host(name20), name_field(name20)},
+    {"TwentyOneBytesKeepTheFirstTwenty", fake_pmpi::host(name21),
+     name_field(name20)},
+    // The length decides, not the bytes in the buffer: a call that writes
+    // more than it reports shows where the copy switches to the whole field.
+    {"NineteenReportedOfALongerNameKeepNineteen", reporting(name25, 19),
+     name_field(name20.substr(0, 19))},
     {"TwentyFiveBytesKeepTheFirstTwenty", fake_pmpi::host(name25),
      name_field(name20)},
     {"ZeroInsideIsCopied", fake_pmpi::host(std::string("ab\0cd", 5)),
@@ -67,11 +73,12 @@ const NameCase name_cases[] = {
 
 class GeneratedName : public testing::TestWithParam<NameCase> {};
 
-TEST_P(GeneratedName, HoldsTheNameAsTheCallReportedIt) {
+TEST_P(GeneratedName, HoldsTheNameAsTheCallReportedItAndNothingAround) {
   fake_pmpi::play(GetParam().script);
-  VARN_Uuid uuid;
-  VARN_Uuid_generate(uuid);
-  EXPECT_EQ(record::name_of(uuid), GetParam().expected);
+  record::Placed uuid(record::Bytes{}, 0);
+  VARN_Uuid_generate(uuid.data());
+  EXPECT_EQ(record::name_of(uuid.data()), GetParam().expected);
+  EXPECT_TRUE(uuid.guards_intact());
 }
 
 INSTANTIATE_TEST_SUITE_P(Generate, GeneratedName, testing::ValuesIn(name_cases),
@@ -135,18 +142,15 @@ TEST_F(Making, ClearsTheWholeNameBufferBeforeAskingForTheName) {
 // a typed store there is undefined and trips the sanitizer build.
 TEST(Generate, FillsARecordAtAnOddAddressAndNothingAround) {
   fake_pmpi::play(fake_pmpi::host("node5", -2.25));
-  unsigned char storage[VARN_UUID_BYTES + 2];
-  std::memset(storage, 0xA5, sizeof storage);
-  unsigned char *uuid = storage + 1;
+  record::Placed uuid(record::Bytes{}, record::Placed::odd);
   srand48(7);
   const long drawn = lrand48();
   srand48(7);
-  VARN_Uuid_generate(uuid);
-  EXPECT_EQ(record::random_of(uuid), drawn);
-  EXPECT_EQ(record::time_of(uuid), -2.25);
-  EXPECT_EQ(record::name_of(uuid), name_field("node5"));
-  EXPECT_EQ(storage[0], 0xA5);
-  EXPECT_EQ(storage[VARN_UUID_BYTES + 1], 0xA5);
+  VARN_Uuid_generate(uuid.data());
+  EXPECT_EQ(record::random_of(uuid.data()), drawn);
+  EXPECT_EQ(record::time_of(uuid.data()), -2.25);
+  EXPECT_EQ(record::name_of(uuid.data()), name_field("node5"));
+  EXPECT_TRUE(uuid.guards_intact());
 }
 
 // The random sequence the module should follow: srand48(getpid()).

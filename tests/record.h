@@ -3,6 +3,7 @@
 #define VARN_TESTS_RECORD_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -51,6 +52,47 @@ inline NameField name_of(const unsigned char *uuid) {
   std::memcpy(name.data(), uuid + 12, name.size());
   return name;
 }
+
+// A record placed OFFSET bytes past an address aligned for any type, with
+// guard bytes before and after it. At an odd offset neither numeric field
+// is aligned for its type: a typed access there is undefined, traps on
+// hosts of strict alignment and trips the sanitizer build.
+class Placed {
+ public:
+  static constexpr std::size_t odd = 1;
+
+  Placed(const Bytes &bytes, std::size_t offset) : offset_(offset) {
+    storage_.fill(guard);
+    std::memcpy(data(), bytes.data(), bytes.size());
+  }
+
+  unsigned char *data() { return storage_.data() + offset_; }
+
+  Bytes bytes() const {
+    Bytes bytes{};
+    std::memcpy(bytes.data(), storage_.data() + offset_, bytes.size());
+    return bytes;
+  }
+
+  // Nothing was written before or after the record.
+  bool guards_intact() const {
+    for (std::size_t i = 0; i < storage_.size(); ++i) {
+      const bool inside = i >= offset_ && i < offset_ + VARN_UUID_BYTES;
+      if (!inside && storage_[i] != guard) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr unsigned char guard = 0xA5;
+  static constexpr std::size_t room = 8;  // offsets 0 to 7, a guard after
+
+  alignas(std::max_align_t)
+      std::array<unsigned char, VARN_UUID_BYTES + room> storage_;
+  std::size_t offset_;
+};
 
 }  // namespace record
 

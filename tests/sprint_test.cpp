@@ -3,11 +3,13 @@
 #include <cfloat>
 #include <clocale>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "record.h"
 #include "varn_uuid.h"
@@ -40,18 +42,27 @@ const TextCase text_cases[] = {
      "2147483647-9999999999.750000-" + name20},
 };
 
-class Text : public testing::TestWithParam<TextCase> {};
+// Each case with the record at an aligned address, then at an odd one.
+class Text : public testing::TestWithParam<std::tuple<TextCase, std::size_t>> {
+};
 
 TEST_P(Text, IsTheFieldsInTheFormat) {
+  const auto &[c, offset] = GetParam();
+  record::Placed uuid(c.uuid, offset);
   char text[VARN_UUID_TEXT_BYTES];
-  VARN_Uuid_sprint(GetParam().uuid.data(), text);
-  EXPECT_EQ(std::string(text), GetParam().expected);
+  VARN_Uuid_sprint(uuid.data(), text);
+  EXPECT_EQ(std::string(text), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sprint, Text, testing::ValuesIn(text_cases),
-                         [](const testing::TestParamInfo<TextCase> &info) {
-                           return std::string(info.param.label);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sprint, Text,
+    testing::Combine(testing::ValuesIn(text_cases),
+                     testing::Values(std::size_t{0}, record::Placed::odd)),
+    [](const testing::TestParamInfo<Text::ParamType> &info) {
+      const bool odd = std::get<1>(info.param) != 0;
+      return std::string(std::get<0>(info.param).label) +
+             (odd ? "_AtAnOddAddress" : "");
+    });
 
 TEST(Sprint, NullIdentifierIsThirtyTwoZeroBytes) {
   const record::Bytes zeros{};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -92,13 +91,15 @@ TEST(UuidSwapBytes, ReversesTheNumericFieldsAndLeavesTheName) {
 
 TEST(UuidSwapBytes, ConvertsARecordAtAnOddAddress) {
   const record::Bytes before = record::make(-5, -2.5, "n0123456789abcdefghi");
-  unsigned char storage[VARN_UUID_BYTES + 2] = {};
-  std::memcpy(storage + 1, before.data(), before.size());
-  VARN_Uuid_swap_bytes(storage + 1);
-  VARN_Uuid_swap_bytes(storage + 1);
-  EXPECT_EQ(std::memcmp(storage + 1, before.data(), before.size()), 0);
-  EXPECT_EQ(storage[0], 0);
-  EXPECT_EQ(storage[VARN_UUID_BYTES + 1], 0);
+  record::Bytes converted = before;
+  VARN_Uuid_swap_bytes(converted.data());
+
+  record::Placed uuid(before, record::Placed::odd);
+  VARN_Uuid_swap_bytes(uuid.data());
+  EXPECT_EQ(uuid.bytes(), converted);
+  VARN_Uuid_swap_bytes(uuid.data());
+  EXPECT_EQ(uuid.bytes(), before);
+  EXPECT_TRUE(uuid.guards_intact());
 }
 
 }  // namespace

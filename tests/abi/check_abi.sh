@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Compares the ABI of each built shared library with the baseline of the
-# interface committed beside this script, and fails on any difference.
-#   check_abi.sh INCLUDE_DIR LIBRARY...
+# Compares the ABI of each built shared library with a baseline of the
+# interface (libvarn_uuid.abi and libvarn_util.abi in BASELINE_DIR: the
+# committed ones beside this script, or a release's), and fails on any
+# difference.
+#   check_abi.sh BASELINE_DIR INCLUDE_DIR LIBRARY...
 set -euo pipefail
-include=$1
-shift
-here=$(cd "$(dirname "$0")" && pwd)
+baselines=$1 include=$2
+shift 2
 
 command -v abidiff >/dev/null || { echo "skipped: no abidiff (Debian's abigail-tools)"; exit 77; }
 status=0
@@ -13,14 +14,14 @@ for lib in "$@"; do
   [[ $lib == *.so ]] || { echo "skipped: static libraries have no ABI of their own"; exit 77; }
   name=$(basename "$lib")
   name=libvarn_${name:8:4}  # the baseline of libvarn_uuid or libvarn_util, whatever the suffix
-  baseline=$here/$name.abi
+  baseline=$baselines/$name.abi
   sections=$(readelf -S "$lib")  # read whole: grep -q on a pipe would cut it short
   if ! grep -q '\.debug_info' <<<"$sections"; then
     echo "skipped: $name has no debug information to read its types from"
     exit 77
   fi
   if ! abidiff --headers-dir2 "$include" "$baseline" "$lib"; then
-    echo "$name: its ABI differs from tests/abi/$name.abi, as above."
+    echo "$name: its ABI differs from $baseline, as above."
     status=1
   fi
 done

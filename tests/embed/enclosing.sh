@@ -3,7 +3,8 @@
 # that this library exports the module's interface beside its own name,
 # reaches MPI by PMPI_ names alone and needs none of the module's libraries
 # and no C++ runtime, and runs its program as a job of 2 ranks.
-#   enclosing.sh WAY SOURCE_DIR C_COMPILER CXX_COMPILER MPI_C_COMPILER WORK_DIR MPIEXEC...
+#   enclosing.sh WAY SOURCE_DIR C_COMPILER CXX_COMPILER MPI_C_COMPILER WORK_DIR
+#                MPIEXEC... -- [CMAKE_ARGS...]
 # WAY, with CMake: package (the installed static archives, whole), archives
 # (the same from a subproject), objects (the subproject's object library),
 # shared_parent (archives, in a build with BUILD_SHARED_LIBS=ON); with
@@ -11,9 +12,14 @@
 # (the installed static archives, whole); with Meson: meson (the sources
 # compiled in, names hidden), meson_default (the same, names visible),
 # meson_cmake (archives of the module's CMake, through Meson's cmake module).
+# The CMAKE_ARGS go to each CMake build, the module's and the enclosing
+# library's.
 set -euo pipefail
 way=$1 src=$2 cc=$3 cxx=$4 mpicc=$5 work=$6
 shift 6
+job=()
+while [[ $1 != -- ]]; do job+=("$1"); shift; done
+shift
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
@@ -26,7 +32,7 @@ if ! command -v $tool >/dev/null; then
   echo "skipped: no $tool here (Debian packages autoconf, automake and libtool; meson)"
   exit 77
 fi
-compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DMPI_C_COMPILER="$mpicc")
+compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DMPI_C_COMPILER="$mpicc" "$@")
 # Meson knows Open MPI by its own MPI dependency, MPICH by its pkg-config
 # module; Autotools builds with the implementation's wrappers.
 if "$mpicc" -showme:version >/dev/null 2>&1; then mpi=openmpi; else mpi=mpich; fi
@@ -62,7 +68,7 @@ case $way in
     esac
     quietly cmake -S "$here/enclosing" -B "$work/build" "${compilers[@]}" "${consumer[@]}"
     quietly cmake --build "$work/build"
-    lib=$work/build/libenclosing.so job=$work/build/enclosing_job
+    lib=$work/build/libenclosing.so program=$work/build/enclosing_job
     ;;
   autotools | libtool_archives)
     project autotools
@@ -79,7 +85,7 @@ case $way in
     mkdir -p "$work/build"
     (cd "$work/build" && quietly "$work/project/configure" --with-varn-uuid=$with \
       CC="$mpicc" CXX="$mpicxx" && quietly make)
-    lib=$work/build/.libs/libenclosing.so job=$work/build/enclosing_job
+    lib=$work/build/.libs/libenclosing.so program=$work/build/enclosing_job
     ;;
   meson | meson_default)
     project meson
@@ -88,7 +94,7 @@ case $way in
     CC=$cc CXX=$cxx quietly meson setup "$work/build" "$work/project" -Dmpi=$mpi \
       -Dvisibility="$visibility"
     quietly ninja -C "$work/build"
-    lib=$work/build/libenclosing.so job=$work/build/enclosing_job
+    lib=$work/build/libenclosing.so program=$work/build/enclosing_job
     ;;
   meson_cmake)
     project meson_cmake
@@ -96,7 +102,7 @@ case $way in
     ln -s "$src" "$work/project/subprojects/varn-uuid"
     CC=$cc CXX=$cxx quietly meson setup "$work/build" "$work/project" -Dmpi=$mpi -Dmpicc="$mpicc"
     quietly ninja -C "$work/build"
-    lib=$work/build/libenclosing.so job=$work/build/enclosing_job
+    lib=$work/build/libenclosing.so program=$work/build/enclosing_job
     ;;
   *)
     echo "no such way: $way"
@@ -105,4 +111,4 @@ case $way in
 esac
 
 expect_enclosing "$lib"
-"$@" "$job"
+"${job[@]}" "$program"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and moves it, checks that the
 # package files name no path of this machine, builds a C consumer against it
-# with pkg-config and with find_package, runs both as MPI jobs, and checks
-# what the installed shared libraries export and reference.
+# with pkg-config (with cc alone too, for static libraries) and with
+# find_package, runs each as an MPI job, checks that an earlier version is
+# refused, and checks what the installed shared libraries export and
+# reference.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3 shared=$4
@@ -48,6 +50,13 @@ if [[ $shared == ON ]]; then
   loaded=$(sed -n 's/^loaded //p' "$work/pkg_config.out" | xargs -r realpath)
   grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
     { echo "the consumer did not load the installed libvarn_uuid: $loaded"; exit 1; }
+else
+  # The static archive's MPI calls are left for the program's link: the MPI
+  # module that varn-uuid requires gives them, so no mpicc is needed.
+  # shellcheck disable=SC2046
+  cc -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_cc" \
+    $(pkg-config --static --cflags --libs varn-uuid)
+  "$@" "$work/consumer_cc"
 fi
 
 # VARN_Util_swap_bytes alone, through its own module.
@@ -62,6 +71,21 @@ cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
   -DMPI_C_COMPILER="$mpicc" >"$work/consumer.log"
 cmake --build "$work/consumer" >/dev/null
 "$@" "$work/consumer/consumer"
+
+# The policy of the versions (CMakeLists.txt): the package is not taken for
+# an earlier version whose interface may differ, the minor version before its
+# own while it is before 1.0, the major version before its own from then on.
+version() { sed -nE "s/^#define VARN_UUID_VERSION_$1 ([0-9]+)$/\1/p" "$prefix/include/varn_uuid.h"; }
+major=$(version MAJOR) minor=$(version MINOR)
+earlier=$([[ $major == 0 ]] && echo "0.$((minor - 1))" || echo "$((major - 1)).$minor")
+if cmake -S "$here" -B "$work/consumer_of_$earlier" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DMPI_C_COMPILER="$mpicc" -DVARN_UUID_VERSION="$earlier" >"$work/consumer_of_$earlier.log" 2>&1; then
+  echo "the package of version $major.$minor was taken for version $earlier"
+  exit 1
+fi
+tr -s ' \n' '  ' <"$work/consumer_of_$earlier.log" |
+  grep -qF "compatible with requested version \"$earlier\"" ||
+  { echo "asking for version $earlier failed, but not for its version:"; cat "$work/consumer_of_$earlier.log"; exit 1; }
 
 # Both kinds of package file name the MPI they were built against.
 mpi=$(pkg-config --variable=mpi varn-uuid)

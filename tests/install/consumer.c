@@ -1,6 +1,8 @@
-/* A program built against the installed package, as a user would. It also
- * names the identifier and MPI libraries it has loaded, so that a test can
- * tell which build of the package and which MPI a job really ran with. */
+/* A program built against the installed package, as a user would, calling
+ * an operation of each source file (the byte order's calls into varn_util).
+ * It also names the identifier and MPI libraries it has loaded, so that a
+ * test can tell which build of the package and which MPI a job really ran
+ * with. */
 #define _GNU_SOURCE
 #include <link.h>
 #include <mpi.h>
@@ -24,6 +26,7 @@ static int print_if_ours_or_mpi(struct dl_phdr_info *info, size_t size,
 int main(int argc, char **argv) {
   VARN_Uuid a;
   VARN_Uuid b;
+  VARN_Uuid converted;
   char text[VARN_UUID_TEXT_BYTES];
   int rank = 0;
 
@@ -34,10 +37,14 @@ int main(int argc, char **argv) {
   VARN_Uuid_generate(b);
   VARN_Uuid_sprint(a, text);
   printf("%s\n", text);
+  VARN_Uuid_copy(a, converted);
+  VARN_Uuid_swap_bytes(converted);
+  VARN_Uuid_swap_bytes(converted);
   if (rank == 0) {
     dl_iterate_phdr(print_if_ours_or_mpi, NULL);
   }
   VARN_Uuid_finalize();
   MPI_Finalize();
-  return VARN_Uuid_is_equal(a, b) || VARN_Uuid_is_equal(a, VARN_UUID_NULL);
+  return VARN_Uuid_is_equal(a, b) || VARN_Uuid_is_equal(a, VARN_UUID_NULL) ||
+         VARN_Uuid_compare(a, converted) != 0;
 }

@@ -3,7 +3,8 @@
 # installs both into one prefix and checks that neither overwrote the other.
 # Then builds a consumer of each with pkg-config and with find_package, runs
 # it as a job of its own MPI's mpiexec, and checks which libraries the job
-# loaded. A consumer that finds the other MPI is stopped when it configures.
+# loaded. A consumer that finds the other MPI is stopped when it configures,
+# whether it finds MPI before the package or after it.
 #   side_by_side.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 work=$2
@@ -71,13 +72,26 @@ for mpi in openmpi mpich; do
   check_job $mpi "$work/find_package_$mpi.out"
 done
 
-# The Open MPI build's package, asked for by a project whose MPI is MPICH.
-if cmake -S "$here" -B "$work/mixed" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DVARN_UUID_PACKAGE=VarnUuid_openmpi -DMPI_C_COMPILER=mpicc.mpich >"$work/mixed.log" 2>&1; then
-  echo "a project with MPICH configured against VarnUuid_openmpi"
-  exit 1
-fi
+# A project that finds its MPI before the package, which finds it again.
+cmake -S "$here" -B "$work/mpi_first" -DCMAKE_PREFIX_PATH="$prefix" -DFIND_MPI_FIRST=ON \
+  -DVARN_UUID_PACKAGE=VarnUuid_openmpi -DMPI_C_COMPILER=mpicc.openmpi >"$work/mpi_first.log" ||
+  { echo "a project with Open MPI, found first, did not configure against VarnUuid_openmpi"; exit 1; }
+
+# The Open MPI build's package, asked for by a project whose MPI is MPICH,
+# whether the project finds its MPI after the package or before it.
 told="VarnUuid_openmpi is built against Open MPI, but this project's MPI is MPICH"
-tr -s ' \n' '  ' <"$work/mixed.log" | grep -qF "$told" ||
-  { echo "configuring with the other MPI failed, but not with: $told"; cat "$work/mixed.log"; exit 1; }
+for mpi_first in OFF ON; do
+  log=$work/mixed_mpi_first_$mpi_first.log
+  if cmake -S "$here" -B "$work/mixed_mpi_first_$mpi_first" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DFIND_MPI_FIRST=$mpi_first -DVARN_UUID_PACKAGE=VarnUuid_openmpi \
+    -DMPI_C_COMPILER=mpicc.mpich >"$log" 2>&1; then
+    echo "a project with MPICH (FIND_MPI_FIRST=$mpi_first) configured against VarnUuid_openmpi"
+    exit 1
+  fi
+  tr -s ' \n' '  ' <"$log" | grep -qF "$told" || {
+    echo "configuring with the other MPI (FIND_MPI_FIRST=$mpi_first) failed, but not with: $told"
+    cat "$log"
+    exit 1
+  }
+done
 echo "side by side: Open MPI and MPICH builds in one prefix, each consumer ran on its own"
