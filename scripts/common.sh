@@ -10,9 +10,11 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales
   clang-format clang-tidy python3)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
 # with clang, memcheck, MPICH beside Open MPI, a big-endian cross build (with
-# GoogleTest's sources) and the ABI check.
+# GoogleTest's sources), the ABI check, and the manual pages' lint (with the
+# C library's pages, which they refer to) and reading.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
-  g++-s390x-linux-gnu qemu-user-static googletest abigail-tools)
+  g++-s390x-linux-gnu qemu-user-static googletest abigail-tools
+  mandoc manpages-dev man-db)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {
