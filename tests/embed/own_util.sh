@@ -38,11 +38,12 @@ fi
 "$@" "$work/own_util_job"
 [[ $outcome == installs ]] || exit 0
 
-# The package is the module's alone: none of our utility, and no pkg-config
-# module that would name it.
+# The package is the module's alone: none of our utility, nor its manual
+# page, and no pkg-config module that would name it.
 prefix=$work/prefix
 cmake --install "$work" --prefix "$prefix" >/dev/null
-ours=$(find "$prefix" -name 'varn-util*.pc' -o -name 'libvarn_util*.so*')
+ours=$(find "$prefix" -name 'varn-util*.pc' -o -name 'libvarn_util*.so*' \
+  -o -name 'VARN_Util_swap_bytes.3')
 [[ -z $ours ]] || { echo "the package installs our utility beside the parent's: $ours"; exit 1; }
 if grep -n 'varn-util' "$(find "$prefix" -name varn-uuid.pc)"; then
   echo "varn-uuid.pc requires our utility's module, which is not installed"

@@ -30,10 +30,15 @@ for mpi in openmpi mpich; do
   cmake --install "$work/build-$mpi" --prefix "$prefix" >/dev/null
 done
 
-# The headers are the same and need no MPI; every other file is one build's.
+# The headers and the manual pages are the same and need no MPI; every other
+# file is one build's.
+shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h")
+for page in "$source_dir"/man/*; do
+  shared+=("$prefix/share/man/man${page##*.}/$(basename "$page")")
+done
 both=$(comm -12 <(sort "$work/build-openmpi/install_manifest.txt") \
   <(sort "$work/build-mpich/install_manifest.txt") | tr '\n' ' ')
-if [[ $both != "$prefix/include/varn_util.h $prefix/include/varn_uuid.h " ]]; then
+if [[ $both != "$(printf '%s\n' "${shared[@]}" | sort | tr '\n' ' ')" ]]; then
   echo "both builds install: $both"
   exit 1
 fi

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
+# Installs the build into a fresh prefix and reads its manual pages with
+# man, as a user would: each page of man/ installed, its link a link; man
+# shows each by its name; and the example each page shows, copied from what
+# man prints, builds against the installed package and runs.
+#   man_pages.sh BUILD_DIR WORK_DIR MPI_C_COMPILER MPIEXEC...
+set -euo pipefail
+build=$1 work=$2 mpicc=$3
+shift 3
+here=$(cd "$(dirname "$0")" && pwd)
+pages=$here/../../man
+prefix=$work/prefix
+mandir=$prefix/share/man
+
+if ! command -v man >/dev/null; then
+  echo "skipped: no man here (Debian package man-db)"
+  exit 77
+fi
+rm -rf "$work"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for page in "$pages"/*; do
+  file=$(basename "$page")
+  installed=$mandir/man${file##*.}/$file
+  if [[ -L $page ]]; then
+    [[ -L $installed && $(readlink "$installed") == "$(readlink "$page")" ]] ||
+      { echo "$file is not installed as a link to $(readlink "$page")"; exit 1; }
+  else
+    cmp "$page" "$installed"
+  fi
+done
+
+PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name varn-uuid.pc)")
+export PKG_CONFIG_PATH
+libdir=$(pkg-config --variable=libdir varn-uuid)
+for page in "$pages"/*; do
+  file=$(basename "$page")
+  name=${file%.*}
+  text=$work/$file.txt
+  # man writes plain text to a pipe: what a reader copies from the page.
+  MANWIDTH=80 man -M "$mandir" "${file##*.}" "$name" >"$text"
+  sed -n '/^NAME$/{n;p;}' "$text" | grep -qw -- "$name" ||
+    { echo "man shows no page named $name:"; cat "$text"; exit 1; }
+  [[ -L $page || ${file##*.} != 3 ]] && continue
+
+  # The example: the lines of the display under EXAMPLES, indented further
+  # than its text.
+  example=$work/$name.c
+  awk '/^EXAMPLES$/ { on = 1; next } /^[A-Z]/ { on = 0 } on' "$text" |
+    sed -n 's/^           //p' >"$example"
+  [[ -s $example ]] || { echo "$file shows no example"; exit 1; }
+  # shellcheck disable=SC2046
+  "$mpicc" -Wall -Wextra -Werror "$example" -o "$work/$name" \
+    $(pkg-config --cflags --libs varn-uuid varn-util) -Wl,-rpath,"$libdir" ||
+    { echo "the example of $file does not build:"; cat -n "$example"; exit 1; }
+  "$@" "$work/$name" >"$work/$name.out" ||
+    { echo "the example of $file failed:"; cat "$work/$name.out"; exit 1; }
+  echo "$file: shown by man; its example built and ran: $(head -n 1 "$work/$name.out")"
+done

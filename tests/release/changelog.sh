@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
+# The changelog's top entry is this version, with the date of its release:
+# "## [VERSION] - YYYY-MM-DD".
+#   changelog.sh CHANGELOG VERSION
+set -euo pipefail
+changelog=$1 version=$2
+top=$(grep -m1 '^## ' "$changelog" || true)
+if ! [[ $top =~ ^"## [$version] - "[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]]; then
+  echo "the top entry of $(basename "$changelog") is '$top', not version $version and its date"
+  exit 1
+fi
+echo "$top"

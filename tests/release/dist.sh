@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
+# Makes the source tarball with scripts/dist, and again from a fresh clone of
+# the same commit a second later, and checks that the two are the same bytes
+# and hold the committed files alone, under varn-uuid-VERSION/. Then builds
+# the tarball where no git repository is, runs its unit tests and installs
+# it into a staging folder, as a distribution's package build does.
+#   dist.sh SOURCE_DIR WORK_DIR VERSION MPI_C_COMPILER
+set -euo pipefail
+source_dir=$1 work=$2 version=$3 mpicc=$4
+name=varn-uuid-$version
+
+if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "skipped: $source_dir is no git checkout (a tarball's own sources)"
+  exit 77
+fi
+commit=$(git -C "$source_dir" rev-parse HEAD)
+
+rm -rf "$work"
+mkdir -p "$work"
+"$source_dir/scripts/dist" "$work/first" >/dev/null
+tarball=$work/first/$name.tar.gz
+[[ -f $tarball ]] || { echo "scripts/dist wrote no $name.tar.gz:"; ls "$work/first"; exit 1; }
+
+# Another checkout of the commit, whose files are newer, a second later: a
+# tarball that took a time or a file's date would differ.
+git clone -q --shared --no-checkout "$source_dir" "$work/clone"
+git -C "$work/clone" checkout -q --detach "$commit"
+sleep 1
+"$work/clone/scripts/dist" "$work/second" >/dev/null
+cmp "$tarball" "$work/second/$name.tar.gz" ||
+  { echo "two tarballs of commit $commit differ"; exit 1; }
+
+# Every entry under the one folder, and the files those of the commit.
+outside=$(tar -tzf "$tarball" | grep -v "^$name/" || true)
+[[ -z $outside ]] || { echo "entries outside $name/:"; echo "$outside"; exit 1; }
+if ! diff <(git -C "$source_dir" ls-tree -r --name-only HEAD | sed "s|^|$name/|" | sort) \
+  <(tar -tzf "$tarball" | grep -v '/$' | sort); then
+  echo "the tarball's files (>) are not the commit's (<)"
+  exit 1
+fi
+
+# The build of a distribution: no repository around it (git stops looking
+# at the work folder), its own build folder, the prefix /usr, then DESTDIR.
+export GIT_CEILING_DIRECTORIES=$work
+tar -xzf "$tarball" -C "$work"
+sources=$work/$name
+if git -C "$sources" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "git finds a repository around $sources"
+  exit 1
+fi
+cmake -S "$sources" -B "$work/build" -DCMAKE_INSTALL_PREFIX=/usr \
+  -DMPI_C_COMPILER="$mpicc" >"$work/configure.log"
+cmake --build "$work/build" --parallel 2 >"$work/build.log"
+ctest --test-dir "$work/build" -L unit --parallel 2 --no-tests=error \
+  --output-on-failure >"$work/unit_tests.log" ||
+  { cat "$work/unit_tests.log"; exit 1; }
+grep "tests passed" "$work/unit_tests.log"
+stage=$work/stage
+DESTDIR=$stage cmake --install "$work/build" >/dev/null
+
+# Everything installed went into the staging folder, under /usr, and is
+# recorded in the install manifest; the headers, libraries and pages among it.
+if ! diff <(sed "s|^|$stage|" "$work/build/install_manifest.txt" | sort) \
+  <(find "$stage" -type f -o -type l | sort); then
+  echo "the staged files (>) are not those of the install manifest (<)"
+  exit 1
+fi
+outside=$(find "$stage" -mindepth 1 -maxdepth 1 ! -name usr)
+[[ -z $outside ]] || { echo "installed outside /usr: $outside"; exit 1; }
+for file in include/varn_uuid.h include/varn_util.h share/man/man3/VARN_Uuid_generate.3 \
+  share/man/man7/varn_uuid.7; do
+  [[ -e $stage/usr/$file ]] || { echo "not staged: /usr/$file"; exit 1; }
+done
+[[ -n $(find "$stage/usr" -name 'libvarn_uuid.so*') ]] || { echo "no libvarn_uuid staged"; exit 1; }
+echo "$name.tar.gz: the same from two checkouts, the commit's files alone; built, unit tests passed, staged"
