@@ -19,7 +19,8 @@ void swap_word(unsigned char *bytes) {
 }
 
 // The widths that data files hold in bulk: whole elements through registers,
-// in blocks of a fixed count that compilers turn into vector code at -O2.
+// in blocks of a fixed count, which a compiler may turn into vector code
+// (gcc 12 at -O2 does for width 2; widths 4 and 8 stay a bswap each).
 template <typename Word>
 void swap_words(unsigned char *bytes, std::size_t count) {
   constexpr std::size_t block = 32;
