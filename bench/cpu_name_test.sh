@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # cpu_name_test.sh LSCPU_OUTPUT EXPECTED: scripts/bench names the CPU as
 # EXPECTED on a host whose lscpu prints the file LSCPU_OUTPUT ("-": an lscpu
 # that fails, as where it is not installed).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // What a user of the identifiers sees of an MPI implementation: the bound on
 // processor names, where PMPI_Wtime starts counting (beside the real-time
 // clock's seconds into the current UTC hour) and how finely it steps.

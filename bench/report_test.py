@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 """scripts/bench_report.py over two made-up runs of the same code: a target
 that holds in one run and not in the other does not hold, and the row says
 how far its ratios moved."""

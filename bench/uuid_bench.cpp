@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // Each operation beside its floor: the least work that it must do, written
 // by hand in this binary. Peers a user might pick instead are measured in the
 // same run. The floors call libc, MPI and the byte-order utility out of line,

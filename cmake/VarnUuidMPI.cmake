@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # varn_uuid_mpi_implementation(RESULT): which MPI implementation FindMPI
 # found, as its library's version string says (find_package(MPI) with
 # MPI_DETERMINE_LIBRARY_VERSION): "Open MPI", "MPICH", or "" for any other

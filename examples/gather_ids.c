@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* Every rank makes a few identifiers; rank 0 gathers them, prints each as
  * text and as its 32 bytes in hex, and checks that all are distinct. */
 #include <mpi.h>

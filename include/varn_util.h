@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* Byte-order utility of the enclosing library. */
 #ifndef VARN_UTIL_H
 #define VARN_UTIL_H

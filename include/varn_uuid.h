@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* Identifiers that any process of an MPI job makes on its own.
  *
  * A record is 32 bytes, with nothing between its fields:

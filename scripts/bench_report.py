@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 """Turns the benchmark runs of scripts/bench into docs/bench.md (the tables)
 and docs/bench.dat (the chart's data).
 

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Shared by the scripts: the Debian packages they need, and MPI as root.
 # The builds themselves are the presets of CMakePresets.json.
 # shellcheck shell=bash
@@ -12,11 +14,12 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales
 # with clang, memcheck, MPICH beside Open MPI, the cross builds for other
 # hosts (with GoogleTest's sources), the ABI check, the builds of Autotools,
 # libtool and Meson that take the module in, and the manual pages' lint
-# (with the C library's pages, which they refer to) and reading.
+# (with the C library's pages, which they refer to) and reading, and the
+# licence of every file.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
   g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabihf
   g++-powerpc-linux-gnu qemu-user-static googletest abigail-tools
-  autoconf automake libtool meson mandoc manpages-dev man-db)
+  autoconf automake libtool meson mandoc manpages-dev man-db reuse)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 """Reads the results of one CTest run from its JUnit file.
 
     ctest_results.py SUITE JUNIT_FILE

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // MPI's C interface alone: the C++ bindings of either implementation would
 // bring their classes into this object, and a C++ runtime with them. Each
 // implementation reads its own macro only, so clang would call the other's

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 // Where the record's fields lie, for the operations that move them.
 #ifndef VARN_UUID_LAYOUT_H
 #define VARN_UUID_LAYOUT_H

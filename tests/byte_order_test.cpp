@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // Records cross hosts: fixtures made on a little-endian and on a big-endian
 // host read back exactly on this one, converted when their order is not ours,
 // and the module makes them here again.

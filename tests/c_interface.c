@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* Compiled as C99 with -pedantic: the public headers are plain C and need no
  * MPI header. */
 #include <string.h>

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 // A test double of the two MPI calls that generation makes, scripted by the
 // test so that it can give what no real host gives: long or empty names,
 // failing calls, lengths out of range, chosen times. It also notes what it

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 // Building and reading records field by field, for the tests' tables.
 #ifndef VARN_TESTS_RECORD_H
 #define VARN_TESTS_RECORD_H

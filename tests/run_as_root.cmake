@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Read by CTest before it runs the tests: Open MPI refuses to start as root
 # unless told that it is meant, which it is where the tests run as root.

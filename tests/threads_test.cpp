@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // The read-only operations on many threads at once, each writing only its
 // own record and text. Run under ThreadSanitizer by scripts/test.
 #include <gtest/gtest.h>

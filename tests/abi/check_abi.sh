@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Compares the ABI of each built shared library with a baseline of the
 # interface (libvarn_uuid.abi and libvarn_util.abi in BASELINE_DIR: the
 # committed ones beside this script, or a release's), and fails on any

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Compares the ABI of each built shared library with the baseline of the
 # last release (the nearest tag vMAJOR.MINOR.PATCH before the sources'

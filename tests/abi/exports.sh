@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the two shared libraries alone, with one compiler and build type,
 # and checks that each exports the names its header declares and nothing
 # else, each at the version of the interface, under a SONAME that changes

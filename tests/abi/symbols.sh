@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # What a shared library exports and references, against what the public
 # headers declare. Sourced by the checks of tests/abi, tests/embed and
 # tests/install.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Shared by the checks of projects that take the module into their build.
 # shellcheck shell=bash

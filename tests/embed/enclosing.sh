@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the module into an enclosing shared library as one unit, checks
 # that this library exports the module's interface beside its own name,
 # reaches MPI by PMPI_ names alone and needs none of the module's libraries

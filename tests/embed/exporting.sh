@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Builds an enclosing library that has the module in it and installs and
 # exports its own package, then builds a third project on that package and

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Adds the module to a parent that defines its own varn_util, and checks
 # that the parent's program links and runs as a job, or that the configure
 # stops and says what to change; and that a shared libvarn_uuid exports

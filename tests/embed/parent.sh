@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Adds the module to a parent that sets nothing for it, with the CMake
 # arguments given, and checks the parent's library type and the module's,
 # that no flag of the module reaches the parent's code, that warnings are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Compiles the module's sources as an enclosing library's own build would,
 # with -I include alone and MPI's headers as system headers, under a strict

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // Any 64 bytes as a pair of records: the operations that read records from
 // files and peers must hold their contracts for every one of them.
 #include <cstddef>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs the build into a fresh prefix and moves it, checks that the
 # package files name no path of this machine, builds a C consumer against it
 # with pkg-config (with cc alone too, for static libraries) and with

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* A program built against the installed package, as a user would, calling
  * an operation of each source file (the byte order's calls into varn_util).
  * It also names the identifier and MPI libraries it has loaded, so that a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Installs the build into a fresh prefix and reads its manual pages with
 # man, as a user would: each page of man/ installed, its link a link; man

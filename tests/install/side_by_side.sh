@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Builds the library for Open MPI and for MPICH, each with its name suffix,
 # installs both into one prefix and checks that neither overwrote the other.
 # Then builds a consumer of each with pkg-config and with find_package, runs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // Counts equal identifiers among all that the ranks of a job make, with
 // bounded memory: each rank sorts its own, and rank 0 merges the sorted
 // streams chunk by chunk. Also reports what the fields share across ranks.

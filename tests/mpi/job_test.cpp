@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // Identifiers made by every rank of a real job, gathered and checked on
 // rank 0 against what each rank saw while making them.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // main for the tests that run as an MPI job: every rank runs every test, so
 // that collective set-ups line up, and rank 0 reports.
 #include <gtest/gtest.h>

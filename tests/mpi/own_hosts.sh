@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs an MPI job whose ranks each run as on a host of their own, as
 # containers on different hosts do: new UTS and PID namespaces, so each rank
 # has its own host name, NAME_PREFIX followed by its rank, and every rank has

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
 // A profiling layer intercepts the MPI_ names; the module's own calls must
 // pass it by, and still give a right record.
 #include <gtest/gtest.h>

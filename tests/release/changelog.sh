@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # The changelog's top entry is this version, with the date of its release:
 # "## [VERSION] - YYYY-MM-DD".

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Makes the source tarball with scripts/dist, and again from a fresh clone of
 # the same commit a second later, and checks that the two are the same bytes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Lints the manual pages with mandoc, in their folder, where it finds the
 # pages they refer to one another; any message at all fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # The manual pages declare what the public headers declare, as the reader
 # sees their SYNOPSIS: each declaration of the headers on one page, which

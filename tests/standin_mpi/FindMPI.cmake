@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Stands in for CMake's FindMPI where no MPI implementation is built for the
 # target, as in a cross build (CMAKE_MODULE_PATH names this folder): MPI's

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* What the module and the test double of its two MPI calls need of an MPI
  * header, for builds on a host with no MPI implementation, such as the unit
  * tests cross-built for a big-endian host. The values are Open MPI's. */

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Cross build for another Linux host with Debian's cross compilers
 # (g++-TRIPLET), whose tests run under qemu-user (qemu-user-static), the

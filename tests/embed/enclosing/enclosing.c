@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* The enclosing library's own code beside the module's: its one name,
  * exported whatever visibility the library's build gives its names. */
 #include "varn_uuid.h"

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* A program of the enclosing library: every operation of the module through
  * that library alone, and identifiers of every rank gathered and compared. */
 #include <mpi.h>

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # The enclosing library's package: its exported targets name the module's.
 include(CMakeFindDependencyMacro)

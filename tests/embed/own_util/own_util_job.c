@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* The module on the parent's utility, in a job: a record's byte order. */
 #include <mpi.h>
 #include <stdio.h>

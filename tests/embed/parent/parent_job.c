@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
 /* The parent's program: its own library and the module, in a job. */
 #include <mpi.h>
 #include <stdio.h>
