@@ -10,11 +10,11 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales
   clang-format clang-tidy python3)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
 # with clang, memcheck, MPICH beside Open MPI, a big-endian cross build (with
-# GoogleTest's sources), the ABI check, and the builds of Autotools, libtool
-# and Meson that take the module in.
+# GoogleTest's sources), the ABI check, the builds of Autotools, libtool
+# and Meson that take the module in, and the manual page's lint.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
   g++-s390x-linux-gnu qemu-user-static googletest abigail-tools
-  autoconf automake libtool meson)
+  autoconf automake libtool meson mandoc)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {
