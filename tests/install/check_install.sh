@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and moves it, checks that the
 # package files name no path of this machine, builds a C consumer against it
-# with pkg-config and with find_package, runs both as MPI jobs, and checks
-# what the installed shared libraries export and reference.
+# with pkg-config and with find_package, runs both and the installed
+# varn-uuid as MPI jobs, and checks what the installed shared libraries
+# export and reference.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3 shared=$4
@@ -18,7 +19,7 @@ mv "$work/moved_from" "$prefix"
 pc=$(find "$prefix" -name varn-uuid.pc)
 config=$(find "$prefix" -name VarnUuidConfig.cmake)
 version=$(find "$prefix" -name VarnUuidConfigVersion.cmake)
-for file in include/varn_uuid.h include/varn_util.h; do
+for file in include/varn_uuid.h include/varn_util.h bin/varn-uuid share/man/man1/varn-uuid.1; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
@@ -62,6 +63,16 @@ cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
   -DMPI_C_COMPILER="$mpicc" >"$work/consumer.log"
 cmake --build "$work/consumer" >/dev/null
 "$@" "$work/consumer/consumer"
+
+# The program, as a job from the prefix, with the prefix's library.
+"$@" "$prefix/bin/varn-uuid" check -n 100 | tee "$work/check.out"
+grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
+  { echo "varn-uuid check printed no table"; exit 1; }
+if [[ $shared == ON ]]; then
+  loaded=$(ldd "$prefix/bin/varn-uuid" | awk '$1 ~ /^libvarn_uuid/ { print $3 }' | xargs -r realpath)
+  grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
+    { echo "varn-uuid does not load the installed libvarn_uuid: $loaded"; exit 1; }
+fi
 
 # Both kinds of package file name the MPI they were built against.
 mpi=$(pkg-config --variable=mpi varn-uuid)

@@ -3,7 +3,8 @@
 # installs both into one prefix and checks that neither overwrote the other.
 # Then builds a consumer of each with pkg-config and with find_package, runs
 # it as a job of its own MPI's mpiexec, and checks which libraries the job
-# loaded. A consumer that finds the other MPI is stopped when it configures.
+# loaded; and runs each build's varn-uuid. A consumer that finds the other
+# MPI is stopped when it configures.
 #   side_by_side.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 work=$2
@@ -29,10 +30,11 @@ for mpi in openmpi mpich; do
   cmake --install "$work/build-$mpi" --prefix "$prefix" >/dev/null
 done
 
-# The headers are the same and need no MPI; every other file is one build's.
+# The headers and the program's page are the same, and need no MPI; every
+# other file is one build's.
 both=$(comm -12 <(sort "$work/build-openmpi/install_manifest.txt") \
   <(sort "$work/build-mpich/install_manifest.txt") | tr '\n' ' ')
-if [[ $both != "$prefix/include/varn_util.h $prefix/include/varn_uuid.h " ]]; then
+if [[ $both != "$prefix/include/varn_util.h $prefix/include/varn_uuid.h $prefix/share/man/man1/varn-uuid.1 " ]]; then
   echo "both builds install: $both"
   exit 1
 fi
@@ -69,6 +71,13 @@ for mpi in openmpi mpich; do
   cmake --build "$work/consumer_$mpi" >/dev/null
   ${job[$mpi]} "$work/consumer_$mpi/consumer" >"$work/find_package_$mpi.out"
   check_job $mpi "$work/find_package_$mpi.out"
+
+  # The build's program, under its own name and with its own page.
+  [[ $(readlink "$prefix/share/man/man1/varn-uuid-$mpi.1") == varn-uuid.1 ]] ||
+    { echo "no page varn-uuid-$mpi.1 that links to varn-uuid.1"; exit 1; }
+  ${job[$mpi]} "$prefix/bin/varn-uuid-$mpi" --version >"$work/version_$mpi.out"
+  grep -q "^MPI: ${implementation[$mpi]}" "$work/version_$mpi.out" ||
+    { echo "varn-uuid-$mpi does not run with ${implementation[$mpi]}"; exit 1; }
 done
 
 # The Open MPI build's package, asked for by a project whose MPI is MPICH.
