@@ -14,10 +14,6 @@ int main(int argc, char **argv) {
     delete listeners.Release(listeners.default_result_printer());
   }
   const int failed = RUN_ALL_TESTS();
-  // Every rank done with rank 0 before any finalizes: MPICH's UCX over TCP,
-  // between ranks in PID namespaces of their own, can otherwise hang rank
-  // 0's MPI_Finalize.
-  MPI_Barrier(MPI_COMM_WORLD);
   MPI_Finalize();
   return failed;
 }

@@ -183,10 +183,6 @@ int main(int argc, char **argv) {
   } else {
     status = varn_uuid_tool::check_command(line.options);
   }
-  // Every rank done with rank 0 before any finalizes: MPICH's UCX over TCP,
-  // between ranks in PID namespaces of their own, can otherwise hang rank
-  // 0's MPI_Finalize.
-  MPI_Barrier(MPI_COMM_WORLD);
   MPI_Finalize();
   return status;
 }
