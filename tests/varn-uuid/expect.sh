@@ -34,7 +34,7 @@ status=0
 timeout -k 10 60 "$@" >"$out" 2>"$err" || status=$?
 cat "$out"
 cat "$err" >&2
-if [[ $status -eq 124 ]]; then
+if [[ $status -eq 124 || $status -eq 137 ]]; then  # ended by timeout
   echo "FAILED: the job did not end within 60 s"
   exit 1
 fi
