@@ -44,7 +44,8 @@ rm -rf "$work"
 # install_static PREFIX: the module's static archives, installed.
 install_static() {
   quietly cmake -S "$src" -B "$work/module" "${compilers[@]}" -DVARN_UUID_SHARED=OFF \
-    -DVARN_UUID_BUILD_TESTS=OFF -DVARN_UUID_BUILD_EXAMPLES=OFF -DVARN_UUID_INSTALL=ON
+    -DVARN_UUID_BUILD_TESTS=OFF -DVARN_UUID_BUILD_EXAMPLES=OFF -DVARN_UUID_BUILD_PROGRAM=OFF \
+    -DVARN_UUID_INSTALL=ON
   quietly cmake --build "$work/module"
   quietly cmake --install "$work/module" --prefix "$1"
 }

@@ -4,9 +4,9 @@
 # Installs the build into a fresh prefix and moves it, checks that the
 # package files name no path of this machine, builds a C consumer against it
 # with pkg-config (with cc alone too, for static libraries) and with
-# find_package, runs each as an MPI job, checks that an earlier version is
-# refused, and checks what the installed shared libraries export and
-# reference.
+# find_package, runs each and the installed varn-uuid as MPI jobs, checks
+# that an earlier version is refused, and checks what the installed shared
+# libraries export and reference.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3 shared=$4
@@ -22,7 +22,7 @@ mv "$work/moved_from" "$prefix"
 pc=$(find "$prefix" -name varn-uuid.pc)
 config=$(find "$prefix" -name VarnUuidConfig.cmake)
 version=$(find "$prefix" -name VarnUuidConfigVersion.cmake)
-for file in include/varn_uuid.h include/varn_util.h; do
+for file in include/varn_uuid.h include/varn_util.h bin/varn-uuid share/man/man1/varn-uuid.1; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
@@ -88,6 +88,16 @@ fi
 tr -s ' \n' '  ' <"$work/consumer_of_$earlier.log" |
   grep -qF "compatible with requested version \"$earlier\"" ||
   { echo "asking for version $earlier failed, but not for its version:"; cat "$work/consumer_of_$earlier.log"; exit 1; }
+
+# The program, as a job from the prefix, with the prefix's library.
+"$@" "$prefix/bin/varn-uuid" check -n 100 | tee "$work/check.out"
+grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
+  { echo "varn-uuid check printed no table"; exit 1; }
+if [[ $shared == ON ]]; then
+  loaded=$(ldd "$prefix/bin/varn-uuid" | awk '$1 ~ /^libvarn_uuid/ { print $3 }' | xargs -r realpath)
+  grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
+    { echo "varn-uuid does not load the installed libvarn_uuid: $loaded"; exit 1; }
+fi
 
 # Both kinds of package file name the MPI they were built against.
 mpi=$(pkg-config --variable=mpi varn-uuid)

@@ -5,8 +5,9 @@
 # installs both into one prefix and checks that neither overwrote the other.
 # Then builds a consumer of each with pkg-config and with find_package, runs
 # it as a job of its own MPI's mpiexec, and checks which libraries the job
-# loaded. A consumer that finds the other MPI is stopped when it configures,
-# whether it finds MPI before the package or after it.
+# loaded; and runs each build's varn-uuid. A consumer that finds the other
+# MPI is stopped when it configures, whether it finds MPI before the package
+# or after it.
 #   side_by_side.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
 source_dir=$1 work=$2
@@ -34,7 +35,8 @@ done
 
 # The headers and the manual pages are the same and need no MPI; every other
 # file is one build's.
-shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h")
+shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h"
+  "$prefix/share/man/man1/varn-uuid.1")
 for page in "$source_dir"/man/*; do
   shared+=("$prefix/share/man/man${page##*.}/$(basename "$page")")
 done
@@ -77,6 +79,13 @@ for mpi in openmpi mpich; do
   cmake --build "$work/consumer_$mpi" >/dev/null
   ${job[$mpi]} "$work/consumer_$mpi/consumer" >"$work/find_package_$mpi.out"
   check_job $mpi "$work/find_package_$mpi.out"
+
+  # The build's program, under its own name and with its own page.
+  [[ $(readlink "$prefix/share/man/man1/varn-uuid-$mpi.1") == varn-uuid.1 ]] ||
+    { echo "no page varn-uuid-$mpi.1 that links to varn-uuid.1"; exit 1; }
+  ${job[$mpi]} "$prefix/bin/varn-uuid-$mpi" --version >"$work/version_$mpi.out"
+  grep -q "^MPI: ${implementation[$mpi]}" "$work/version_$mpi.out" ||
+    { echo "varn-uuid-$mpi does not run with ${implementation[$mpi]}"; exit 1; }
 done
 
 # A project that finds its MPI before the package, which finds it again.

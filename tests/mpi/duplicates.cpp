@@ -21,22 +21,18 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <queue>
 #include <string>
 #include <vector>
 
 #include "record.h"
+#include "records.h"
 #include "varn_uuid.h"
 
 namespace {
 
-struct Record {
-  VARN_Uuid bytes;
-};
-
-bool before(const Record &a, const Record &b) {
-  return VARN_Uuid_compare(a.bytes, b.bytes) < 0;
-}
+using varn_uuid_tool::before;
+using varn_uuid_tool::MergedRecords;
+using varn_uuid_tool::Record;
 
 struct Options {
   long per_rank = 1000;
@@ -135,50 +131,13 @@ long repeated_random_numbers(const std::vector<Record> &mine) {
   return total;
 }
 
-constexpr int chunk_records = 1 << 14;
-
-// On ranks other than 0: hands rank 0 the sorted records, chunk by chunk.
-void send_sorted(const std::vector<Record> &sorted) {
-  for (std::size_t at = 0; at < sorted.size(); at += chunk_records) {
-    const std::size_t n =
-        std::min<std::size_t>(chunk_records, sorted.size() - at);
-    MPI_Send(sorted[at].bytes, static_cast<int>(n * sizeof(Record)), MPI_BYTE,
-             0, 0, MPI_COMM_WORLD);
-  }
-}
-
-// One rank's sorted stream as rank 0 reads it.
-struct Stream {
-  int rank = 0;
-  std::size_t left = 0;  // records from the head on, buffered or still to come
-  std::vector<Record> chunk;
-  std::size_t next = 0;
-
-  void receive() {
-    chunk.resize(std::min<std::size_t>(chunk_records, left));
-    MPI_Recv(chunk.data(), static_cast<int>(chunk.size() * sizeof(Record)),
-             MPI_BYTE, rank, 0, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
-    next = 0;
-  }
-  const Record &head() const { return chunk[next]; }
-  bool advance() {  // false once the stream is drained
-    --left;
-    ++next;
-    if (left > 0 && next == chunk.size()) {
-      receive();
-    }
-    return left > 0;
-  }
-};
-
 struct Counts {
   long records = 0;
   long duplicates = 0;  // records equal to the one before them in order
   long known = 0;       // records that the --against file holds
 };
 
-Counts merge_on_rank_0(std::vector<Record> &mine, int size,
-                       const Options &options) {
+Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
   std::vector<Record> known;
   if (!options.against.empty()) {
     std::ifstream in(options.against, std::ios::binary);
@@ -191,34 +150,14 @@ Counts merge_on_rank_0(std::vector<Record> &mine, int size,
     save.open(options.save, std::ios::binary);
   }
 
-  const std::size_t per_rank = mine.size();
-  std::vector<Stream> streams(static_cast<std::size_t>(size));
-  streams[0].chunk = std::move(mine);
-  for (int r = 0; r < size; ++r) {
-    Stream &s = streams[static_cast<std::size_t>(r)];
-    s.rank = r;
-    s.left = per_rank;
-    if (r > 0 && s.left > 0) {
-      s.receive();
-    }
-  }
-  auto later = [](const Stream *a, const Stream *b) {
-    return before(b->head(), a->head());
-  };
-  std::priority_queue<Stream *, std::vector<Stream *>, decltype(later)> heads(
-      later);
-  for (Stream &s : streams) {
-    if (s.left > 0) {
-      heads.push(&s);
-    }
-  }
-
+  MergedRecords merged(std::move(mine),
+                       static_cast<std::size_t>(options.per_rank),
+                       MPI_COMM_WORLD);
   Counts counts;
   Record previous{};
-  while (!heads.empty()) {
-    Stream *s = heads.top();
-    heads.pop();
-    const Record current = s->head();
+  Record current{};
+  int rank = 0;
+  while (merged.next(current, rank)) {
     if (counts.records > 0 &&
         VARN_Uuid_is_equal(previous.bytes, current.bytes)) {
       ++counts.duplicates;
@@ -231,9 +170,6 @@ Counts merge_on_rank_0(std::vector<Record> &mine, int size,
     }
     previous = current;
     ++counts.records;
-    if (s->advance()) {
-      heads.push(s);
-    }
   }
   return counts;
 }
@@ -259,7 +195,7 @@ int main(int argc, char **argv) {
   std::sort(mine.begin(), mine.end(), before);
   int failed = 0;
   if (rank == 0) {
-    const Counts counts = merge_on_rank_0(mine, size, options);
+    const Counts counts = merge_on_rank_0(mine, options);
     std::printf(
         "ranks %d, per rank %ld: %ld records, %ld duplicates%s; first time "
         "%.9f to %.9f s; random numbers shared by every rank at %ld of %ld "
@@ -272,7 +208,7 @@ int main(int argc, char **argv) {
         extremes[0], -extremes[1], shared, options.per_rank, repeats);
     failed = options.expect_distinct && counts.duplicates > 0;
   } else {
-    send_sorted(mine);
+    varn_uuid_tool::send_records(mine, MPI_COMM_WORLD);
   }
   MPI_Bcast(&failed, 1, MPI_INT, 0, MPI_COMM_WORLD);
   MPI_Finalize();

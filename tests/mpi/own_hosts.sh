@@ -65,4 +65,8 @@ shift
 # (Open MPI takes a list of interfaces to use or one to leave out, not both.)
 unset OMPI_MCA_btl_tcp_if_exclude
 export OMPI_MCA_btl=self,tcp OMPI_MCA_btl_tcp_if_include=lo VARN_UUID_OWN_HOSTS=$prefix
+# MPICH's UCX over System V shared memory, which the ranks share as they share
+# the IPC namespace: its other shared memories cannot cross PID namespaces,
+# and over TCP its MPI_Finalize hangs now and then.
+export UCX_TLS=self,sysv
 exec "${launcher[@]}" "$0" --rank "$prefix" "$@"

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
+# Runs a job of the varn-uuid program and checks what it did. A job that has
+# not ended within a minute is ended and fails: no rank may hang.
+#   expect.sh STATUS [CHECK...] -- COMMAND...
+# where STATUS is the exit status, or those that may be (1|2), and each CHECK
+# is one of
+#   --row ERE        a row of the table matches (its wrapped lines joined)
+#   --once ERE       exactly one line of standard output matches
+#   --out ERE        a line of standard output matches
+#   --err ERE        a line of standard error matches
+#   --message ERE    standard error holds one message of the program alone,
+#                    which matches (the launcher may add notices of its own)
+#   --quiet          standard error is empty
+#   --hosts PREFIX   the ranks run on hosts named PREFIX and their rank (else
+#                    on this one), for the checks after it
+#   --made RANKS K   the lines of make: K of each rank, in rank order
+#   --made-hex RANKS K
+#                    the same, of make --hex
+set -euo pipefail
+expected=$1
+shift
+checks=()
+while [[ $1 != -- ]]; do
+  checks+=("$1")
+  shift
+done
+shift
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=$work/out err=$work/err
+status=0
+timeout -k 10 60 "$@" >"$out" 2>"$err" || status=$?
+cat "$out"
+cat "$err" >&2
+if [[ $status -eq 124 || $status -eq 137 ]]; then  # ended by timeout
+  echo "FAILED: the job did not end within 60 s"
+  exit 1
+fi
+if [[ $status -eq 77 ]]; then  # own_hosts.sh could not make the hosts
+  exit 77
+fi
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+[[ $status =~ ^($expected)$ ]] || fail "exit status $status, not $expected"
+
+# The rows of the table, each on one line.
+rows() { awk '/^ / { sub(/^ +/, " "); line = line $0; next }
+              { if (NR > 1) print line; line = $0 } END { print line }' "$out"; }
+
+# made RANKS K HEX: rank, text form and, if HEX is 1, the 32 bytes in hex,
+# whose random number (read in this little-endian host's order) and name
+# field are the text's; every identifier distinct.
+prefix=""
+made() {
+  local ranks=$1 k=$2 with_hex=$3 n=0 rank text hex name field random bytes
+  while read -r rank text hex; do
+    [[ $rank =~ ^[0-9]+$ && $rank -eq $((n / k)) ]] ||
+      fail "line $((n + 1)) is of rank $rank, not $((n / k))"
+    if [[ -n $prefix ]]; then name=$prefix$rank; else name=$(hostname); fi
+    field=${name:0:20}
+    [[ $text =~ ^([0-9]+)-[0-9]+\.[0-9]{6}-(.*)$ && ${BASH_REMATCH[2]} == "$field" ]] ||
+      fail "line $((n + 1)): text $text, not of the name field $field"
+    random=${BASH_REMATCH[1]-}
+    n=$((n + 1))
+    if [[ $with_hex -eq 0 ]]; then
+      [[ -z $hex ]] || fail "line $n: more than rank and text: $hex"
+      continue
+    fi
+    [[ $hex =~ ^[0-9a-f]{64}$ ]] || { fail "line $n: bytes $hex"; continue; }
+    [[ $((16#${hex:6:2}${hex:4:2}${hex:2:2}${hex:0:2})) == "$random" ]] ||
+      fail "line $n: the bytes' random number is not the text's $random"
+    bytes=$(printf '%s' "$field" | od -An -tx1 -v | tr -d ' \n')
+    while [[ ${#bytes} -lt 40 ]]; do bytes+=00; done
+    [[ ${hex:24} == "$bytes" ]] || fail "line $n: the bytes' name field is not $field"
+  done <"$out"
+  [[ $n -eq $((ranks * k)) ]] || fail "$n lines, not $((ranks * k))"
+  [[ $(cut -d' ' -f2- "$out" | sort -u | wc -l) -eq $n ]] || fail "equal identifiers made"
+}
+
+set -- "${checks[@]}"
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --row) rows | grep -qE -- "$2" || fail "no row matches $2"; shift 2 ;;
+    --once) [[ $(grep -cE -- "$2" "$out") -eq 1 ]] || fail "not one line matches $2"; shift 2 ;;
+    --out) grep -qE -- "$2" "$out" || fail "no line of standard output matches $2"; shift 2 ;;
+    --err) grep -qE -- "$2" "$err" || fail "no line of standard error matches $2"; shift 2 ;;
+    --message)
+      messages=$(grep -E '^varn-uuid[a-z-]*: ' "$err" || true)
+      [[ $(wc -l <<<"$messages") -eq 1 ]] && grep -qE -- "$2" <<<"$messages" ||
+        fail "not one message, matching $2"
+      shift 2
+      ;;
+    --quiet) [[ ! -s $err ]] || fail "standard error is not empty"; shift ;;
+    --hosts) prefix=$2; shift 2 ;;
+    --made) made "$2" "$3" 0; shift 3 ;;
+    --made-hex) made "$2" "$3" 1; shift 3 ;;
+    *) echo "unknown check $1"; exit 2 ;;
+  esac
+done
+[[ $failures -eq 0 ]]

@@ -1,0 +1,46 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
+// The commands of varn-uuid. Every rank runs them alike and returns the same
+// status; rank 0 alone prints.
+#ifndef VARN_UUID_TOOL_COMMAND_H
+#define VARN_UUID_TOOL_COMMAND_H
+
+#include <vector>
+
+#include "progress.h"
+#include "records.h"
+
+namespace varn_uuid_tool {
+
+// The program's name, suffix included (varn-uuid-mpich).
+extern const char *const program;
+
+// Exit statuses.
+enum Status {
+  succeeded = 0,     // check: and no two identifiers can be equal
+  can_be_equal = 1,  // check: two can be, but none were
+  equal_seen = 2,    // check: equal identifiers were made
+  failed = 3,        // a bad command line, or too little memory
+};
+
+struct Options {
+  unsigned long long count = 0;  // identifiers per rank
+  bool hex = false;              // make: the bytes too
+  bool progress = false;         // check: progress even off a terminal
+};
+
+Status make_command(const Options &options);
+Status check_command(const Options &options);
+
+// Makes count identifiers on every rank, as a caller of the library does:
+// VARN_Uuid_init, then VARN_Uuid_generate for each. Before anything, the
+// ranks of each host find out together whether the identifiers, and the
+// extra bytes that each rank needs beside them, fit in the host's memory;
+// where they do not, no rank makes any, rank 0 says so, and every rank
+// returns false.
+bool make_identifiers(unsigned long long count, double extra_bytes,
+                      Progress &progress, std::vector<Record> &records);
+
+}  // namespace varn_uuid_tool
+
+#endif

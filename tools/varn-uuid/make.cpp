@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
+// make: every rank makes its identifiers; rank 0 prints them in rank order,
+// each rank's as they arrive.
+#include <mpi.h>
+
+#include <cstdio>
+
+#include "command.h"
+
+namespace varn_uuid_tool {
+
+namespace {
+
+// One line: the rank, the text form and, with hex, the 32 bytes.
+void print(int rank, const Record &record, bool hex) {
+  char text[VARN_UUID_TEXT_BYTES];
+  VARN_Uuid_sprint(record.bytes, text);
+  std::printf("%d %s", rank, text);
+  if (hex) {
+    std::putchar(' ');
+    for (const unsigned char byte : record.bytes) {
+      std::printf("%02x", byte);
+    }
+  }
+  std::putchar('\n');
+}
+
+}  // namespace
+
+Status make_command(const Options &options) {
+  int rank = 0;
+  int size = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  Progress none(false);
+  std::vector<Record> mine;
+  if (!make_identifiers(options.count, 0, none, mine)) {
+    return failed;
+  }
+  if (rank != 0) {
+    send_records(mine, MPI_COMM_WORLD);
+  } else {
+    for (const Record &record : mine) {
+      print(0, record, options.hex);
+    }
+    for (int from = 1; from < size; ++from) {
+      for (Stream stream(from, options.count, MPI_COMM_WORLD); !stream.empty();
+           stream.advance()) {
+        print(from, stream.head(), options.hex);
+      }
+    }
+  }
+  return succeeded;
+}
+
+}  // namespace varn_uuid_tool

@@ -1,0 +1,82 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
+// Every rank's identifiers, read on rank 0 chunk by chunk, so that what rank
+// 0 holds stays bounded however many ranks and identifiers there are: one
+// rank's in the order it made them, or every rank's sorted ones merged into
+// one order, where equal identifiers come together.
+#ifndef VARN_UUID_TOOL_RECORDS_H
+#define VARN_UUID_TOOL_RECORDS_H
+
+#include <mpi.h>
+
+#include <cstddef>
+#include <queue>
+#include <vector>
+
+#include "varn_uuid.h"
+
+namespace varn_uuid_tool {
+
+struct Record {
+  VARN_Uuid bytes;
+};
+
+// The order of VARN_Uuid_compare.
+bool before(const Record &a, const Record &b);
+
+// Records in one message: fewer as there are more ranks, so that rank 0's
+// buffers, one for each other rank, stay within 32 MiB up to 4096 ranks.
+std::size_t chunk_records(MPI_Comm comm);
+
+// On a rank other than 0: hands its records to rank 0, in order.
+void send_records(const std::vector<Record> &records, MPI_Comm comm);
+
+// On rank 0: the records of one rank, from the first on. Rank 0's own are
+// given whole; another rank's arrive as send_records hands them over.
+class Stream {
+ public:
+  explicit Stream(std::vector<Record> own);
+  Stream(int rank, std::size_t count, MPI_Comm comm);
+
+  int rank() const { return rank_; }
+  bool empty() const { return left_ == 0; }
+  const Record &head() const { return chunk_[next_]; }
+  void advance();
+
+ private:
+  void receive();
+
+  int rank_ = 0;
+  std::size_t left_ = 0;  // records from the head on, buffered or to come
+  std::vector<Record> chunk_;
+  std::size_t next_ = 0;
+  MPI_Comm comm_ = MPI_COMM_NULL;
+  std::size_t chunk_records_ = 0;
+};
+
+// On rank 0: its own sorted records and every other rank's, which each of
+// them sorted and hands over with send_records, in one order.
+class MergedRecords {
+ public:
+  MergedRecords(std::vector<Record> own, std::size_t per_rank, MPI_Comm comm);
+  MergedRecords(const MergedRecords &) = delete;
+  MergedRecords &operator=(const MergedRecords &) = delete;
+
+  // The next record in order, and the rank it came from; false once all are
+  // read.
+  bool next(Record &record, int &rank);
+
+ private:
+  struct Later {
+    bool operator()(const Stream *a, const Stream *b) const {
+      return before(b->head(), a->head());
+    }
+  };
+
+  std::vector<Stream> streams_;
+  std::priority_queue<Stream *, std::vector<Stream *>, Later> heads_;
+};
+
+}  // namespace varn_uuid_tool
+
+#endif
