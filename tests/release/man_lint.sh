@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# Lints the manual pages with mandoc, in their folder, where it finds the
-# pages they refer to one another; any message at all fails.
-#   man_lint.sh MAN_DIR
+# Lints the manual pages with mandoc, all in one folder, where it finds the
+# pages they refer to one another (varn_uuid(7) to varn-uuid(1) too); any
+# message at all fails.
+#   man_lint.sh PAGE_OR_FOLDER...
 set -euo pipefail
 if ! command -v mandoc >/dev/null; then
   echo "skipped: no mandoc here (Debian package mandoc)"
   exit 77
 fi
-cd "$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for source in "$@"; do
+  if [[ -d $source ]]; then
+    cp -P "$source"/* "$work"
+  else
+    cp -P "$source" "$work"
+  fi
+done
+cd "$work"
 mapfile -t pages < <(find . -type f | sort)
 mandoc -T lint "${pages[@]}"
