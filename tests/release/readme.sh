@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
+# Does what the README tells a new user to do, block by block as it stands,
+# in a copy of the release's files and with a home folder of its own, from
+# a login's environment: the packages it names are installed; the library
+# builds and installs into the home's prefix; the C program builds with
+# CMake and with pkg-config and runs as a job; varn-uuid prints what the
+# README shows; the Open MPI and MPICH builds install side by side and run;
+# the two commands are the project's.
+#   readme.sh SOURCE_DIR WORK_DIR DOC_BLOCKS
+set -euo pipefail
+source_dir=$1 work=$2 doc_blocks=$3
+blocks=$work/blocks
+here=$(cd "$(dirname "$0")" && pwd)
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/app"
+"$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh install.sh env.sh app.c \
+  first-look.sh CMakeLists.txt cmake.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console \
+  make.console
+"$here/files.sh" "$source_dir" "$work/src"
+
+# Every package it names is one that Debian has, and is installed here.
+read -ra packages < <(sed -n 's/^apt-get install //p' "$blocks/packages.sh")
+[[ ${#packages[@]} -gt 0 ]] || { echo "packages.sh installs nothing"; exit 1; }
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+    { echo "the README's package $package is not installed here"; exit 1; }
+done
+
+# run DIR BLOCK: runs the block in DIR as a new login shell of the user
+# would, after the README's environment: nothing of this test's own but the
+# home folder, root's leave to start Open MPI, more ranks than cores, and
+# the cores to build with.
+login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8
+  OMPI_MCA_rmaps_base_oversubscribe=1 CMAKE_BUILD_PARALLEL_LEVEL=2)
+if [[ $(id -u) -eq 0 ]]; then
+  login+=(OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1)
+fi
+run() {
+  local dir=$1 block=$2 status=0
+  echo "== $block"
+  (cd "$dir" && env -i "${login[@]}" bash -c \
+    'set -euo pipefail; source "$1"; source "$2"' bash "$blocks/env.sh" "$blocks/$block") \
+    >"$work/$block.out" 2>&1 || status=$?
+  cat "$work/$block.out"
+  [[ $status -eq 0 ]] || { echo "the README's $block failed with status $status"; exit 1; }
+}
+
+# shows RANKS BLOCK: the README's program printed one line for each rank.
+shows() {
+  local lines
+  lines=$(grep -c '^rank [0-9]: [0-9]*-[0-9.]*-.* equal=1$' "$work/$2.out" || true)
+  [[ $lines -eq $1 ]] || { echo "$2: $lines lines of the program, not $1"; exit 1; }
+}
+
+run "$work/src" install.sh
+run "$work/src" first-look.sh
+grep -q '^NAME' "$work/first-look.sh.out" || { echo "man showed no page"; exit 1; }
+cp "$blocks/app.c" "$blocks/CMakeLists.txt" "$work/app/"
+run "$work/app" cmake.sh
+shows 2 cmake.sh
+mkdir "$work/app-pkg-config"
+cp "$blocks/app.c" "$work/app-pkg-config/"
+run "$work/app-pkg-config" pkg-config.sh
+shows 2 pkg-config.sh
+
+# console BLOCK: runs the command of a block that shows one, and checks that
+# what it prints has the rows the README shows: the first word of each line
+# that does not continue another.
+console() {
+  local block=$1 command
+  command=$(sed -n 's/^\$ //p' "$blocks/$block")
+  printf '%s\n' "$command" >"$blocks/$block.sh"
+  run "$work/src" "$block.sh"
+  if ! diff <(grep -v '^\$ ' "$blocks/$block" | awk '/^[^ ]/ { print $1 }') \
+    <(awk '/^[^ ]/ { print $1 }' "$work/$block.sh.out"); then
+    echo "the rows of '$command' (>) are not those the README shows (<)"
+    exit 1
+  fi
+}
+console check.console
+console make.console
+
+# checks BLOCK: the block's varn-uuid check reported its 4 ranks on one host.
+checks() {
+  grep -q "^ranks  *4 ranks on 1 host, 1000 identifiers each$" "$work/$1.out" ||
+    { echo "$1: varn-uuid check did not report 4 ranks on one host"; exit 1; }
+}
+run "$work/src" openmpi.sh
+checks openmpi.sh
+if command -v mpicc.mpich >/dev/null; then
+  run "$work/src" mpich.sh
+  checks mpich.sh
+fi
+
+# The two commands are the project's scripts, and CI runs the second.
+while read -r command _; do
+  [[ -x $work/src/$command ]] || { echo "the README's $command is no script of the project"; exit 1; }
+done <"$blocks/two-commands.sh"
+test_command=$(awk 'NR == 2 { print $1 }' "$blocks/two-commands.sh")
+grep -qF "$test_command" "$work/src/.ci/run" ||
+  { echo ".ci/run does not run the README's test command, $test_command"; exit 1; }
+
+if ! command -v mpicc.mpich >/dev/null; then
+  echo "skipped: the MPICH block, as there is no MPICH here (Debian packages libmpich-dev, mpich)"
+  exit 77
+fi
+echo "README.md: every block ran as written"
