@@ -12,14 +12,15 @@ quietly() {
   return $status
 }
 
-# expect_enclosing LIB: the enclosing shared library LIB exports its own name
-# and the module's interface alone, reaches MPI by PMPI_ names alone, and
+# expect_enclosing LIB: the enclosing shared library LIB (libvarn, of the
+# recipes of docs/embedding.md) exports its own function, Varn_new_id, and
+# the module's interface alone, reaches MPI by PMPI_ names alone, and
 # needs none of the module's libraries and no C++ runtime.
 expect_enclosing() {
   local lib=$1 names
   mapfile -t names < <(interface_names "$varn_sources/include/varn_uuid.h" \
     "$varn_sources/include/varn_util.h")
-  expect_exports "$lib" Enclosing_new_id "${names[@]}" || return
+  expect_exports "$lib" Varn_new_id "${names[@]}" || return
   expect_pmpi_only "$lib" || return
   if readelf -d "$lib" | grep -E 'NEEDED.*(libvarn_|libstdc\+\+|libmpi_cxx)'; then
     echo "$(basename "$lib") needs the libraries above: it should hold the module, in C"

@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# Builds the module into an enclosing shared library as one unit, checks
-# that this library exports the module's interface beside its own name,
-# reaches MPI by PMPI_ names alone and needs none of the module's libraries
-# and no C++ runtime, and runs its program as a job of 2 ranks.
-#   enclosing.sh WAY SOURCE_DIR C_COMPILER CXX_COMPILER MPI_C_COMPILER WORK_DIR
-#                MPIEXEC... -- [CMAKE_ARGS...]
-# WAY, with CMake: package (the installed static archives, whole), archives
-# (the same from a subproject), objects (the subproject's object library),
-# shared_parent (archives, in a build with BUILD_SHARED_LIBS=ON); with
-# Autotools and libtool: autotools (the sources compiled in), libtool_archives
-# (the installed static archives, whole); with Meson: meson (the sources
-# compiled in, names hidden), meson_default (the same, names visible),
-# meson_cmake (archives of the module's CMake, through Meson's cmake module).
-# The CMAKE_ARGS go to each CMake build, the module's and the enclosing
-# library's.
+# Builds the module into an enclosing shared library as one unit, by the
+# recipes of docs/embedding.md as they stand, and checks that this library
+# exports its own function and the module's interface alone, reaches MPI by
+# PMPI_ names alone and needs none of the module's libraries and no C++
+# runtime; then builds a caller of the library as a program of its own and
+# runs it as a job of 2 ranks.
+#   enclosing.sh WAY SOURCE_DIR C_COMPILER CXX_COMPILER MPI_C_COMPILER
+#                DOC_BLOCKS DOCUMENT WORK_DIR MPIEXEC... -- [CMAKE_ARGS...]
+# DOC_BLOCKS writes out the blocks of DOCUMENT. WAY, with CMake: archives
+# (the document's CMakeLists.txt, the module a subproject), package (the
+# same on the installed static archives), objects (the same on the module's
+# objects), shared_parent (archives, in a build with BUILD_SHARED_LIBS=ON);
+# with Autotools and libtool: autotools (the sources compiled in),
+# libtool_archives (the installed static archives, whole); with Meson: meson
+# (the sources compiled in, the module's names hidden), meson_default (the
+# same, no name hidden), meson_cmake (archives of the module's CMake,
+# through Meson's cmake module). The CMAKE_ARGS go to each CMake build, the
+# module's and the enclosing library's.
 set -euo pipefail
-way=$1 src=$2 cc=$3 cxx=$4 mpicc=$5 work=$6
-shift 6
+way=$1 src=$2 cc=$3 cxx=$4 mpicc=$5 doc_blocks=$6 document=$7 work=$8
+shift 8
 job=()
 while [[ $1 != -- ]]; do job+=("$1"); shift; done
 shift
@@ -35,11 +38,69 @@ if ! command -v $tool >/dev/null; then
   exit 77
 fi
 compilers=(-DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" -DMPI_C_COMPILER="$mpicc" "$@")
-# Meson knows Open MPI by its own MPI dependency, MPICH by its pkg-config
-# module; Autotools builds with the implementation's wrappers.
 if "$mpicc" -showme:version >/dev/null 2>&1; then mpi=openmpi; else mpi=mpich; fi
 mpicxx=${mpicc/mpicc/mpicxx}
 rm -rf "$work"
+
+# The document's blocks, and a project folder with the enclosing library's
+# own source in it.
+blocks=$work/blocks project=$work/project
+quietly "$doc_blocks" "$document" "$blocks" varn.c CMakeLists.txt configure.ac Makefile.am \
+  autotools.sh archives-configure.ac archives-Makefile.am meson.build meson_cmake.build meson.sh
+mkdir -p "$project"
+cp "$blocks/varn.c" "$project/"
+
+# The mpicc and mpicxx of the document's commands are this build's MPI's.
+wrapper() {
+  printf '#!/bin/sh\nexec "%s" "$@"\n' "$2" >"$work/bin/$1"
+  chmod +x "$work/bin/$1"
+}
+mkdir -p "$work/bin"
+wrapper mpicc "$mpicc"
+wrapper mpicxx "$mpicxx"
+export PATH=$work/bin:$PATH
+
+# block NAME [AS]: the document's block NAME in the project, as AS.
+block() { cp "$blocks/$1" "$project/${2:-$1}"; }
+
+# substitute FILE OLD NEW: in the project's FILE, OLD replaced by NEW, as
+# the document says to; OLD must be there, so that no change of the document
+# leaves this way building something else than it says.
+substitute() {
+  local file=$project/$1 old=$2 new=$3 text
+  text=$(<"$file")
+  if [[ $text != *"$old"* ]]; then
+    echo "$1 of the document has no '$old' to put '$new' in place of"
+    return 1
+  fi
+  printf '%s\n' "${text//"$old"/"$new"}" >"$file"
+}
+
+# module_sources: the module's sources in the project's varn-uuid/, as
+# links, so that a build in the project's folder writes nothing into them.
+module_sources() {
+  mkdir "$project/varn-uuid"
+  cp -rs "$src/src" "$src/include" "$project/varn-uuid/"
+}
+
+# cleanly LOG COMMAND...: runs COMMAND, its output in LOG, shown where
+# COMMAND fails or warns: a recipe of the document builds without a warning.
+cleanly() {
+  local log=$1 status=0
+  shift
+  "$@" >"$log" 2>&1 || status=$?
+  if [[ $status != 0 ]]; then
+    cat "$log"
+    return $status
+  fi
+  if grep -iE 'warning:|warning \(' "$log"; then
+    echo "the build warns, above (all it wrote is in $log)"
+    return 1
+  fi
+}
+
+# run_block NAME: the document's shell block NAME, in the project's folder.
+run_block() { (cd "$project" && cleanly "$work/$1.log" bash -e "$blocks/$1"); }
 
 # install_static PREFIX: the module's static archives, installed.
 install_static() {
@@ -50,62 +111,82 @@ install_static() {
   quietly cmake --install "$work/module" --prefix "$1"
 }
 
-# project DIR: the enclosing project of DIR with its two C files, in
-# $work/project.
-project() {
-  mkdir -p "$work/project"
-  cp "$here/$1"/* "$here/enclosing/enclosing.c" "$here/enclosing/job.c" "$work/project/"
+# Meson finds MPICH by its pkg-config module, as the document says.
+meson_mpi() {
+  [[ $mpi == openmpi ]] || substitute meson.build "dependency('mpi', language: 'c')" \
+    "dependency('mpich')"
 }
 
 case $way in
-  package | archives | objects | shared_parent)
+  archives | package | objects | shared_parent)
+    block CMakeLists.txt
+    ln -s "$src" "$project/varn-uuid"
+    consumer=()
     case $way in
       package)
         install_static "$work/prefix"
-        consumer=(-DEMBED_FROM=package -DCMAKE_PREFIX_PATH="$work/prefix")
+        substitute CMakeLists.txt "add_subdirectory(varn-uuid)" \
+          "find_package(VarnUuid 0.1 REQUIRED)"
+        consumer=(-DCMAKE_PREFIX_PATH="$work/prefix")
         ;;
-      shared_parent)
-        consumer=(-DEMBED_FROM=archives -DVARN_UUID_SOURCE_DIR="$src" -DBUILD_SHARED_LIBS=ON)
+      objects)
+        substitute CMakeLists.txt 'project(Varn LANGUAGES C)' 'project(Varn LANGUAGES C CXX)'
+        substitute CMakeLists.txt '$<LINK_LIBRARY:WHOLE_ARCHIVE,Varn::uuid>' \
+          'Varn::uuid_objects Varn::util'
         ;;
-      *) consumer=(-DEMBED_FROM="$way" -DVARN_UUID_SOURCE_DIR="$src") ;;
+      shared_parent) consumer=(-DBUILD_SHARED_LIBS=ON) ;;
     esac
-    quietly cmake -S "$here/enclosing" -B "$work/build" "${compilers[@]}" "${consumer[@]}"
-    quietly cmake --build "$work/build"
-    lib=$work/build/libenclosing.so program=$work/build/enclosing_job
+    # (The C++ compiler is given to every way, and some use none.)
+    cleanly "$work/configure.log" cmake -S "$project" -B "$work/build" "${compilers[@]}" \
+      "${consumer[@]}" --no-warn-unused-cli
+    cleanly "$work/build.log" cmake --build "$work/build"
+    libdir=$work/build
     ;;
-  autotools | libtool_archives)
-    project autotools
-    if [[ $way == autotools ]]; then
-      ln -s "$src" "$work/project/varn-uuid"
-      with=sources
-    else
-      install_static "$work/prefix"
-      export PKG_CONFIG_PATH
-      PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name varn-uuid.pc)")
-      with=installed
-    fi
-    (cd "$work/project" && quietly autoreconf -i)
-    mkdir -p "$work/build"
-    (cd "$work/build" && quietly "$work/project/configure" --with-varn-uuid=$with \
-      CC="$mpicc" CXX="$mpicxx" && quietly make)
-    lib=$work/build/.libs/libenclosing.so program=$work/build/enclosing_job
+  autotools)
+    block configure.ac
+    block Makefile.am
+    module_sources
+    run_block autotools.sh
+    libdir=$project/.libs
+    ;;
+  libtool_archives)
+    install_static "$work/prefix"
+    block archives-configure.ac configure.ac
+    block archives-Makefile.am Makefile.am
+    export PKG_CONFIG_PATH
+    PKG_CONFIG_PATH=$(dirname "$(find "$work/prefix" -name varn-uuid.pc)")
+    run_block autotools.sh
+    libdir=$project/.libs
     ;;
   meson | meson_default)
-    project meson
-    ln -s "$src" "$work/project/varn-uuid"
-    visibility=$([[ $way == meson ]] && echo hidden || echo "")
-    CC=$cc CXX=$cxx quietly meson setup "$work/build" "$work/project" -Dmpi=$mpi \
-      -Dvisibility="$visibility"
-    quietly ninja -C "$work/build"
-    lib=$work/build/libenclosing.so program=$work/build/enclosing_job
+    block meson.build
+    module_sources
+    meson_mpi
+    if [[ $way == meson_default ]]; then
+      substitute meson.build "gnu_symbol_visibility: 'hidden'," ""
+    fi
+    CC=$cc CXX=$cxx run_block meson.sh
+    libdir=$project/build
     ;;
   meson_cmake)
-    project meson_cmake
-    mkdir -p "$work/project/subprojects"
-    ln -s "$src" "$work/project/subprojects/varn-uuid"
-    CC=$cc CXX=$cxx quietly meson setup "$work/build" "$work/project" -Dmpi=$mpi -Dmpicc="$mpicc"
-    quietly ninja -C "$work/build"
-    lib=$work/build/libenclosing.so program=$work/build/enclosing_job
+    block meson_cmake.build meson.build
+    mkdir "$project/subprojects"
+    ln -s "$src" "$project/subprojects/varn-uuid"
+    meson_mpi
+    if [[ $mpi != openmpi ]]; then
+      substitute meson.build "'VARN_UUID_SHARED': false}" \
+        "'VARN_UUID_SHARED': false, 'MPI_C_COMPILER': '$mpicc'}"
+    fi
+    CC=$cc CXX=$cxx run_block meson.sh
+    libdir=$project/build
+    # The module's CMake found the MPI that libvarn links, not another one
+    # whose header its objects would then be compiled with.
+    found=$(sed -n 's/.*Found MPI_C: \([^ ]*\).*/\1/p' "$work/meson.sh.log")
+    linked=$(readelf -d "$libdir/libvarn.so" | sed -n 's/.*NEEDED.*\[\(libmpi[^.]*\)\..*/\1/p')
+    if [[ $(basename "$found" .so) != "$linked" ]]; then
+      echo "the module's CMake found MPI in ${found:-nothing}, libvarn links ${linked:-no MPI}"
+      exit 1
+    fi
     ;;
   *)
     echo "no such way: $way"
@@ -113,5 +194,8 @@ case $way in
     ;;
 esac
 
-expect_enclosing "$lib"
-"${job[@]}" "$program"
+expect_enclosing "$libdir/libvarn.so"
+# A caller of libvarn, which links against it alone.
+quietly "$mpicc" -I "$src/include" "$here/job.c" -L "$libdir" -lvarn -Wl,-rpath,"$libdir" \
+  -o "$work/varn_job"
+"${job[@]}" "$work/varn_job"

@@ -1,7 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The Varn developers
  * SPDX-License-Identifier: BSD-3-Clause */
-/* A program of the enclosing library: every operation of the module through
- * that library alone, and identifiers of every rank gathered and compared. */
+/* A caller of the enclosing library, libvarn: its own function, and every
+ * operation of the module, through that library alone; and identifiers of
+ * every rank gathered and compared. */
 #include <mpi.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,7 +11,8 @@
 #include "varn_util.h"
 #include "varn_uuid.h"
 
-void Enclosing_new_id(VARN_Uuid id);
+/* As libvarn's header would declare it. */
+void Varn_new_id(VARN_Uuid id);
 
 static int failures = 0;
 
@@ -32,7 +34,7 @@ int main(int argc, char **argv) {
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   VARN_Uuid_init();
-  Enclosing_new_id(id);
+  Varn_new_id(id);
   VARN_Uuid_copy(id, copy);
   expect(VARN_Uuid_is_equal(id, copy) == 1, "a copy is equal");
   expect(VARN_Uuid_compare(id, copy) == 0, "a copy orders equal");
