@@ -40,8 +40,8 @@ asked=$(grep -oE "find_package\(VarnUuid[A-Za-z_]*[[:space:]]+[0-9][0-9.]*" "$pa
 for found in $asked; do
   [[ $found == "$major.$minor" ]] || fail "varn_uuid(7) asks for VarnUuid $found, not $major.$minor"
 done
-for found in $(grep -oE "\.so\.[0-9][0-9.]*[0-9]" "$page" | cut -c5-); do
+while read -r found; do
   [[ $found == "$soname" ]] || fail "varn_uuid(7) gives the SONAME version $found, not $soname"
-done
+done < <(grep -oE "\.so\.[0-9][0-9.]*[0-9]" "$page" | cut -c5-)
 [[ $status -eq 0 ]] && echo "the version, $major.$minor, stands in varn_uuid(7) alone"
 exit $status
