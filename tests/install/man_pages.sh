@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # Installs the build into a fresh prefix and reads its manual pages with
 # man, as a user would: each page of man/ installed, its link a link; man
-# shows each by its name; and the example each page shows, copied from what
-# man prints, builds against the installed package and runs.
+# shows each by its name; the example each page shows, copied from what man
+# prints, builds against the installed package and runs; and so does the
+# recipe for linking of varn_uuid(7).
 #   man_pages.sh BUILD_DIR WORK_DIR MPI_C_COMPILER MPIEXEC...
 set -euo pipefail
 build=$1 work=$2 mpicc=$3
@@ -59,3 +60,32 @@ for page in "$pages"/*; do
     { echo "the example of $file failed:"; cat "$work/$name.out"; exit 1; }
   echo "$file: shown by man; its example built and ran: $(head -n 1 "$work/$name.out")"
 done
+
+# The one recipe for linking, in varn_uuid(7), as man shows it: its CMake
+# lines build an example of each library against the installed package, and
+# so do its pkg-config lines; the CMake-built one of libvarn_uuid runs.
+recipe=$work/recipe
+mkdir -p "$recipe"
+awk '/^   Linking$/ { on = 1; next } /^   [A-Z]/ { on = 0 } on' "$work/varn_uuid.7.txt" |
+  sed -n 's/^           //p' >"$recipe/lines"
+grep -q '^find_package(VarnUuid' "$recipe/lines" ||
+  { echo "varn_uuid(7) shows no recipe for linking:"; cat "$work/varn_uuid.7.txt"; exit 1; }
+cp "$work/VARN_Uuid_init.c" "$recipe/app.c"
+cp "$work/VARN_Util_swap_bytes.c" "$recipe/tool.c"
+{
+  printf '%s\n' "cmake_minimum_required(VERSION 3.25)" "project(recipe C)" \
+    "add_executable(app app.c)" "add_executable(tool tool.c)"
+  grep -E '^(find_package|target_link_libraries)\(' "$recipe/lines"
+} >"$recipe/CMakeLists.txt"
+if ! { cmake -S "$recipe" -B "$recipe/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DMPI_C_COMPILER="$mpicc" && cmake --build "$recipe/build"; } >"$recipe/cmake.log" 2>&1; then
+  echo "varn_uuid(7)'s CMake lines do not build:"
+  cat "$recipe/CMakeLists.txt" "$recipe/cmake.log"
+  exit 1
+fi
+"$@" "$recipe/build/app" >/dev/null
+grep -E '^(mpicc|cc) ' "$recipe/lines" | sed "s|^mpicc |$mpicc |" | while read -r line; do
+  (cd "$recipe" && bash -euc "$line -o pkg-config-built") ||
+    { echo "varn_uuid(7)'s '$line' does not build"; exit 1; }
+done
+echo "varn_uuid.7: its CMake and pkg-config lines build against the installed package"
