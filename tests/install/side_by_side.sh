@@ -104,8 +104,10 @@ for mpi_first in OFF ON; do
     echo "a project with MPICH (FIND_MPI_FIRST=$mpi_first) configured against VarnUuid_openmpi"
     exit 1
   fi
-  tr -s ' \n' '  ' <"$log" | grep -qF "$told" || {
-    echo "configuring with the other MPI (FIND_MPI_FIRST=$mpi_first) failed, but not with: $told"
+  # ... and names the package of that MPI.
+  tr -s ' \n' '  ' <"$log" | grep -F "$told" | grep -qF "find_package(VarnUuid_mpich)" || {
+    echo "configuring with the other MPI (FIND_MPI_FIRST=$mpi_first) failed, but not with: $told" \
+      "... find_package(VarnUuid_mpich)"
     cat "$log"
     exit 1
   }
