@@ -38,6 +38,10 @@ login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8
 if [[ $(id -u) -eq 0 ]]; then
   login+=(OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1)
 fi
+# ... and the mark by which scripts/test finds what a run left running.
+if [[ -n ${VARN_UUID_TEST_RUN-} ]]; then
+  login+=(VARN_UUID_TEST_RUN="$VARN_UUID_TEST_RUN")
+fi
 run() {
   local dir=$1 block=$2 status=0
   echo "== $block"
