@@ -228,9 +228,14 @@ Status print_table(const std::vector<RankReport> &reports,
   rows("same process id", seeds);
 
   char times[128];
+  const char *where = ranks == 1 ? "on the one rank" : "on every rank";
   if (at_zero == ranks) {
     std::snprintf(times, sizeof times,
-                  "0.000000 s on every rank: the clock starts at zero");
+                  "0.000000 s %s: the clock starts at zero", where);
+  } else if (ranks == 1) {
+    std::snprintf(times, sizeof times,
+                  "%.6f s on the one rank: the clock does not start at zero",
+                  latest);
   } else if (at_zero > 0) {
     std::snprintf(times, sizeof times,
                   "0.000000 s on %llu of %llu ranks: the clock starts at "
@@ -311,7 +316,7 @@ Status check_command(const Options &options) {
                                               sizeof(Record)) +
                       static_cast<double>(size) * sizeof(RankReport);
   std::vector<Record> mine;
-  if (!make_identifiers(options.count, extra_bytes, progress, mine)) {
+  if (!make_identifiers("check", options.count, extra_bytes, progress, mine)) {
     return failed;
   }
   const RankReport report = report_of(mine.front());

@@ -36,10 +36,11 @@ Status check_command(const Options &options);
 // VARN_Uuid_init, then VARN_Uuid_generate for each. Before anything, the
 // ranks of each host find out together whether the identifiers, and the
 // extra bytes that each rank needs beside them, fit in the host's memory;
-// where they do not, no rank makes any, rank 0 says so, and every rank
-// returns false.
-bool make_identifiers(unsigned long long count, double extra_bytes,
-                      Progress &progress, std::vector<Record> &records);
+// where they do not, no rank makes any, rank 0 says so for the command
+// (make, check), and every rank returns false.
+bool make_identifiers(const char *command, unsigned long long count,
+                      double extra_bytes, Progress &progress,
+                      std::vector<Record> &records);
 
 }  // namespace varn_uuid_tool
 

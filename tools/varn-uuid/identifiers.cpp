@@ -33,7 +33,8 @@ struct HostMemory {
 
 // Whether the ranks of every host fit count identifiers and their extra
 // bytes in its memory; if not, rank 0 names the host that fits them least.
-bool fits_in_memory(unsigned long long count, double extra_bytes) {
+bool fits_in_memory(const char *command, unsigned long long count,
+                    double extra_bytes) {
   MPI_Comm host = MPI_COMM_NULL;
   MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL,
                       &host);
@@ -59,11 +60,15 @@ bool fits_in_memory(unsigned long long count, double extra_bytes) {
   }
   MPI_Bcast(&memory, sizeof memory, MPI_BYTE, most.rank, MPI_COMM_WORLD);
   if (mine_share.rank == 0) {
-    std::fprintf(stderr, "%s: -n %llu: the %d rank%s on host %s need ", program,
-                 count, memory.ranks, memory.ranks == 1 ? "" : "s",
+    const bool one = memory.ranks == 1;
+    std::fprintf(stderr, "%s: %s: -n %llu: the %d %s on host %s ", program,
+                 command, count, memory.ranks, one ? "rank" : "ranks",
                  memory.name);
+    std::fputs(one ? "needs " : "need ", stderr);
     print_bytes(memory.needed);
-    std::fputs(" for their identifiers, more than its ", stderr);
+    std::fputs(one ? " for its identifiers, more than its "
+                   : " for their identifiers, more than its ",
+               stderr);
     print_bytes(memory.physical);
     std::fputs(" of memory\n", stderr);
   }
@@ -72,7 +77,8 @@ bool fits_in_memory(unsigned long long count, double extra_bytes) {
 
 // Whether every rank could allocate its records, which a limit on its
 // address space can forbid however much memory the host has.
-bool allocated(unsigned long long count, std::vector<Record> &records) {
+bool allocated(const char *command, unsigned long long count,
+               std::vector<Record> &records) {
   struct {
     int allocated;
     int rank;
@@ -89,8 +95,8 @@ bool allocated(unsigned long long count, std::vector<Record> &records) {
   }
   records = {};
   if (mine.rank == 0) {
-    std::fprintf(stderr, "%s: -n %llu: rank %d could not allocate ", program,
-                 count, least.rank);
+    std::fprintf(stderr, "%s: %s: -n %llu: rank %d could not allocate ",
+                 program, command, count, least.rank);
     print_bytes(static_cast<double>(count) * sizeof(Record));
     std::fputs(" for its identifiers\n", stderr);
   }
@@ -99,9 +105,11 @@ bool allocated(unsigned long long count, std::vector<Record> &records) {
 
 }  // namespace
 
-bool make_identifiers(unsigned long long count, double extra_bytes,
-                      Progress &progress, std::vector<Record> &records) {
-  if (!fits_in_memory(count, extra_bytes) || !allocated(count, records)) {
+bool make_identifiers(const char *command, unsigned long long count,
+                      double extra_bytes, Progress &progress,
+                      std::vector<Record> &records) {
+  if (!fits_in_memory(command, count, extra_bytes) ||
+      !allocated(command, count, records)) {
     return false;
   }
   progress.start("making identifiers", count);

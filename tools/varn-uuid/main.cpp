@@ -86,7 +86,7 @@ const char *count_error(const char *text, unsigned long long &count) {
     ++c;
   }
   if (*c != '\0' || c == text) {
-    return "not a positive number";
+    return "not a whole number";
   }
   errno = 0;
   count = std::strtoull(text, nullptr, 10);

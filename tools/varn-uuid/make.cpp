@@ -35,7 +35,7 @@ Status make_command(const Options &options) {
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   Progress none(false);
   std::vector<Record> mine;
-  if (!make_identifiers(options.count, 0, none, mine)) {
+  if (!make_identifiers("make", options.count, 0, none, mine)) {
     return failed;
   }
   if (rank != 0) {
