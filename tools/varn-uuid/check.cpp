@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "command.h"
+#include "text.h"
 
 namespace varn_uuid_tool {
 
@@ -99,23 +100,6 @@ EqualIdentifiers count_equal(std::vector<Record> own,
   }
   progress.clear();
   return equal;
-}
-
-// Ranks as ranges: 0-3, 5, 7-8.
-std::string ranges(const std::set<int> &ranks) {
-  std::string text;
-  for (auto it = ranks.begin(); it != ranks.end();) {
-    const int first = *it;
-    int last = first;
-    while (++it != ranks.end() && *it == last + 1) {
-      last = *it;
-    }
-    text += (text.empty() ? "" : ", ") + std::to_string(first);
-    if (last != first) {
-      text += "-" + std::to_string(last);
-    }
-  }
-  return text;
 }
 
 std::string plural(unsigned long long n, const char *word) {

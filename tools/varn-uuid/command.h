@@ -20,7 +20,8 @@ enum Status {
   succeeded = 0,     // check: and no two identifiers can be equal
   can_be_equal = 1,  // check: two can be, but none were
   equal_seen = 2,    // check: equal identifiers were made
-  failed = 3,        // a bad command line, or too little memory
+  failed = 3,        // a bad command line on any rank, ranks given different
+                     // ones, or too little memory
 };
 
 struct Options {

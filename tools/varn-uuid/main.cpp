@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // varn-uuid: makes identifiers in an MPI job, and checks the job's hosts for
-// the ways in which two of them can be equal. Every rank reads the same
-// command line, so all of them decide alike without a word between them;
-// rank 0 alone speaks.
+// the ways in which two of them can be equal. Before anything else, the
+// ranks agree on one command line for the whole job: each rank reads its
+// own, and they go on only where all of them read the same, so that from
+// then on all of them decide alike; rank 0 alone speaks.
 #include <mpi.h>
 
 #include <cctype>
@@ -12,10 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "command.h"
+#include "text.h"
 
 namespace varn_uuid_tool {
 
@@ -27,6 +31,7 @@ namespace {
 
 using varn_uuid_tool::Options;
 using varn_uuid_tool::program;
+using varn_uuid_tool::ranges;
 using varn_uuid_tool::Status;
 
 enum class Command { help, version, make, check };
@@ -34,7 +39,7 @@ enum class Command { help, version, make, check };
 struct CommandLine {
   Command command = Command::help;
   Options options;
-  std::string error;  // what is wrong with it; empty when nothing is
+  std::string error;  // the message of what is wrong; empty when nothing is
 };
 
 void print_help() {
@@ -54,9 +59,12 @@ Commands:
   --help                     this text
   --version                  the version, and MPI's
 
+Every rank must be given the same command line.
+
 Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
-be equal, but none were; 2 equal identifiers were made; 3 a bad command line,
-or too little memory. See varn-uuid(1).
+be equal, but none were; 2 equal identifiers were made; 3 a bad command line
+on any rank, ranks given different ones, or too little memory. See
+varn-uuid(1).
 )",
               program);
 }
@@ -104,7 +112,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
-CommandLine parse(int argc, char **argv) {
+CommandLine parse_words(int argc, char **argv) {
   CommandLine line;
   if (argc < 2) {
     line.error = "no command given: make or check";
@@ -157,18 +165,108 @@ CommandLine parse(int argc, char **argv) {
   return line;
 }
 
+CommandLine parse(int argc, char **argv) {
+  CommandLine line = parse_words(argc, argv);
+  if (!line.error.empty()) {
+    line.error = joined({line.error, " (see ", program, " --help)"});
+  }
+  return line;
+}
+
+// What a command line asks for, in a form of one size on every rank.
+struct Asked {
+  int command;
+  int hex;
+  int progress;
+  unsigned long long count;
+};
+
+Asked asked_of(const CommandLine &line) {
+  Asked asked{};
+  asked.command = static_cast<int>(line.command);
+  asked.hex = line.options.hex ? 1 : 0;
+  asked.progress = line.options.progress ? 1 : 0;
+  asked.count = line.options.count;
+  return asked;
+}
+
+bool same(const Asked &a, const Asked &b) {
+  return a.command == b.command && a.hex == b.hex && a.progress == b.progress &&
+         a.count == b.count;
+}
+
+// What a rank's line is beside rank 0's.
+enum Agreement { agrees = 0, differs = 1, bad = 2 };
+
+// The job's command line, from every rank's own, which each rank has
+// parsed: rank 0's, where no rank's holds an error and every rank's asks
+// for what rank 0's does. Where one does not, the line returned holds an
+// error on every rank, and on rank 0 the message that it prints: rank 0's
+// own error, else that of the first rank whose line is bad, else which ranks
+// were given lines that differ from rank 0's. Every rank takes the same
+// steps, whatever it was given, so that none is left waiting for the others.
+CommandLine job_line(CommandLine line, int rank, int size) {
+  const Asked mine = asked_of(line);
+  Asked first = mine;
+  MPI_Bcast(&first, sizeof first, MPI_BYTE, 0, MPI_COMM_WORLD);
+  int agreement = !line.error.empty() ? bad
+                  : same(mine, first) ? agrees
+                                      : differs;
+  std::vector<int> agreements(rank == 0 ? static_cast<std::size_t>(size) : 0);
+  MPI_Gather(&agreement, 1, MPI_INT, agreements.data(), 1, MPI_INT, 0,
+             MPI_COMM_WORLD);
+
+  // On rank 0: the first rank whose line is bad, or size if none is, and
+  // the ranks whose lines differ from its own.
+  int bad_rank = size;
+  std::set<int> different;
+  for (int other = 0; other < static_cast<int>(agreements.size()); ++other) {
+    if (agreements[other] == bad && bad_rank == size) {
+      bad_rank = other;
+    } else if (agreements[other] == differs) {
+      different.insert(other);
+    }
+  }
+  int outcome[2] = {bad_rank, different.empty() ? 0 : 1};
+  MPI_Bcast(outcome, 2, MPI_INT, 0, MPI_COMM_WORLD);
+  bad_rank = outcome[0];
+  if (bad_rank == size && outcome[1] == 0) {
+    return line;
+  }
+  if (bad_rank > 0 && bad_rank < size) {
+    // That rank's message, to rank 0, which names the rank.
+    int length = static_cast<int>(line.error.size());
+    MPI_Bcast(&length, 1, MPI_INT, bad_rank, MPI_COMM_WORLD);
+    std::string error(static_cast<std::size_t>(length), ' ');
+    if (rank == bad_rank) {
+      error = line.error;
+    }
+    MPI_Bcast(error.data(), length, MPI_CHAR, bad_rank, MPI_COMM_WORLD);
+    line.error = joined({"rank ", std::to_string(bad_rank), ": ", error});
+  } else if (bad_rank == size) {
+    const bool one = different.size() == 1;
+    line.error = joined({"the ranks were given different command lines: ",
+                         one ? "rank " : "ranks ", ranges(different),
+                         one ? " differs" : " differ", " from rank 0"});
+  } else if (rank != 0) {
+    line.error = "rank 0's command line is bad";  // which rank 0 says
+  }
+  return line;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   MPI_Init(&argc, &argv);
   int rank = 0;
+  int size = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-  const CommandLine line = parse(argc, argv);
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  const CommandLine line = job_line(parse(argc, argv), rank, size);
   Status status = varn_uuid_tool::succeeded;
   if (!line.error.empty()) {
     if (rank == 0) {
-      std::fprintf(stderr, "%s: %s (see %s --help)\n", program,
-                   line.error.c_str(), program);
+      std::fprintf(stderr, "%s: %s\n", program, line.error.c_str());
     }
     status = varn_uuid_tool::failed;
   } else if (line.command == Command::help) {
