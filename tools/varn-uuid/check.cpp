@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "command.h"
+#include "output.h"
 #include "text.h"
 
 namespace varn_uuid_tool {
@@ -139,6 +140,7 @@ void row(const char *label, const std::string &text) {
     at = end + 1;
   }
   std::printf("%s\n", text.substr(at).c_str());
+  output_failed();  // keeps why a write failed, while errno tells it
 }
 
 // Rows of one label, the first few only.

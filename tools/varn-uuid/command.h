@@ -22,6 +22,7 @@ enum Status {
   equal_seen = 2,    // check: equal identifiers were made
   failed = 3,        // a bad command line on any rank, ranks given different
                      // ones, or too little memory
+  output_lost = 4,   // the output could not be written
 };
 
 struct Options {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "command.h"
+#include "output.h"
 #include "text.h"
 
 namespace varn_uuid_tool {
@@ -63,10 +64,11 @@ Every rank must be given the same command line.
 
 Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
 be equal, but none were; 2 equal identifiers were made; 3 a bad command line
-on any rank, ranks given different ones, or too little memory. See
-varn-uuid(1).
+on any rank, ranks given different ones, or too little memory; 4 the output
+could not be written. See varn-uuid(1).
 )",
               program);
+  varn_uuid_tool::output_failed();  // keeps why a write failed
 }
 
 void print_version() {
@@ -85,6 +87,7 @@ void print_version() {
   }
   std::printf("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
               VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
+  varn_uuid_tool::output_failed();
 }
 
 // K of -n K: digits alone, more than zero.
@@ -257,7 +260,9 @@ CommandLine job_line(CommandLine line, int rank, int size) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  varn_uuid_tool::hold_output();
   MPI_Init(&argc, &argv);
+  varn_uuid_tool::ignore_broken_pipes();
   int rank = 0;
   int size = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
@@ -282,6 +287,13 @@ int main(int argc, char **argv) {
   } else {
     status = varn_uuid_tool::check_command(line.options);
   }
+  // Rank 0's status is the job's: the other ranks learn from it whether
+  // what it wrote got out.
+  if (rank == 0 && !varn_uuid_tool::output_written()) {
+    status = varn_uuid_tool::output_lost;
+  }
+  int job_status = status;
+  MPI_Bcast(&job_status, 1, MPI_INT, 0, MPI_COMM_WORLD);
   MPI_Finalize();
-  return status;
+  return job_status;
 }

@@ -7,13 +7,15 @@
 #include <cstdio>
 
 #include "command.h"
+#include "output.h"
 
 namespace varn_uuid_tool {
 
 namespace {
 
-// One line: the rank, the text form and, with hex, the 32 bytes.
-void print(int rank, const Record &record, bool hex) {
+// One line: the rank, the text form and, with hex, the 32 bytes; false
+// where standard output takes no more.
+bool print(int rank, const Record &record, bool hex) {
   char text[VARN_UUID_TEXT_BYTES];
   VARN_Uuid_sprint(record.bytes, text);
   std::printf("%d %s", rank, text);
@@ -24,6 +26,7 @@ void print(int rank, const Record &record, bool hex) {
     }
   }
   std::putchar('\n');
+  return !output_failed();
 }
 
 }  // namespace
@@ -41,13 +44,16 @@ Status make_command(const Options &options) {
   if (rank != 0) {
     send_records(mine, MPI_COMM_WORLD);
   } else {
+    // Once a line cannot be written, the others are not printed, but every
+    // rank's are still received, as each rank sends all of its own.
+    bool printing = true;
     for (const Record &record : mine) {
-      print(0, record, options.hex);
+      printing = printing && print(0, record, options.hex);
     }
     for (int from = 1; from < size; ++from) {
       for (Stream stream(from, options.count, MPI_COMM_WORLD); !stream.empty();
            stream.advance()) {
-        print(from, stream.head(), options.hex);
+        printing = printing && print(from, stream.head(), options.hex);
       }
     }
   }

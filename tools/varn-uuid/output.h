@@ -1,0 +1,32 @@
+/* SPDX-FileCopyrightText: 2026 The Varn developers
+ * SPDX-License-Identifier: BSD-3-Clause */
+// Standard output, which rank 0 alone writes, and whether what it wrote got
+// out: a full device, a closed output or a pipe whose reader has gone makes
+// a write fail, and the job then ends with status output_lost.
+#ifndef VARN_UUID_TOOL_OUTPUT_H
+#define VARN_UUID_TOOL_OUTPUT_H
+
+namespace varn_uuid_tool {
+
+// Before MPI_Init: where standard output is closed, its number is taken by
+// a descriptor that every write fails on, so that no file that MPI opens
+// takes it and gets the output.
+void hold_output();
+
+// After MPI_Init: a write to a pipe whose reader has gone fails, as any
+// other write that fails does, instead of ending the process by SIGPIPE.
+void ignore_broken_pipes();
+
+// Whether a write to standard output has failed. Called right after
+// writing, while errno still tells why the first write that failed did, it
+// keeps that for output_written's message.
+bool output_failed();
+
+// On rank 0, after its last line: whether all that it wrote to standard
+// output got out, which flushing and closing it tells; where not, says so
+// on standard error.
+bool output_written();
+
+}  // namespace varn_uuid_tool
+
+#endif
