@@ -155,7 +155,7 @@ void rows(const char *label, const std::vector<std::string> &items) {
 }
 
 std::string quoted(const char *name_field) {
-  return std::string("\"") + name_field + "\"";
+  return "\"" + escaped(name_field) + "\"";
 }
 
 Status print_table(const std::vector<RankReport> &reports,
@@ -184,9 +184,12 @@ Status print_table(const std::vector<RankReport> &reports,
   std::vector<std::string> fields;
   for (const auto &[field, names] : hosts_of_field) {
     if (names.size() > 1) {
+      std::vector<std::string> shown;
+      for (const std::string &name : names) {
+        shown.push_back(escaped(name));
+      }
       fields.push_back(std::to_string(names.size()) + " hosts as " +
-                       quoted(field.c_str()) + ": " +
-                       listed({names.begin(), names.end()}, 4));
+                       quoted(field.c_str()) + ": " + listed(shown, 4));
     }
   }
   if (fields.empty()) {
@@ -245,7 +248,7 @@ Status print_table(const std::vector<RankReport> &reports,
     for (const EqualIdentifiers::Value &value : equal.shown) {
       char text[VARN_UUID_TEXT_BYTES];
       VARN_Uuid_sprint(value.record.bytes, text);
-      row("", std::string(text) + " made " + std::to_string(value.times) +
+      row("", escaped(text) + " made " + std::to_string(value.times) +
                   " times, by ranks " + ranges(value.ranks));
     }
   }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "command.h"
+#include "text.h"
 
 namespace varn_uuid_tool {
 
@@ -63,7 +64,7 @@ bool fits_in_memory(const char *command, unsigned long long count,
     const bool one = memory.ranks == 1;
     std::fprintf(stderr, "%s: %s: -n %llu: the %d %s on host %s ", program,
                  command, count, memory.ranks, one ? "rank" : "ranks",
-                 memory.name);
+                 escaped(memory.name).c_str());
     std::fputs(one ? "needs " : "need ", stderr);
     print_bytes(memory.needed);
     std::fputs(one ? " for its identifiers, more than its "

@@ -8,17 +8,18 @@
 
 #include "command.h"
 #include "output.h"
+#include "text.h"
 
 namespace varn_uuid_tool {
 
 namespace {
 
-// One line: the rank, the text form and, with hex, the 32 bytes; false
-// where standard output takes no more.
+// One line: the rank, the text form, its name field escaped, and, with hex,
+// the 32 bytes; false where standard output takes no more.
 bool print(int rank, const Record &record, bool hex) {
   char text[VARN_UUID_TEXT_BYTES];
   VARN_Uuid_sprint(record.bytes, text);
-  std::printf("%d %s", rank, text);
+  std::printf("%d %s", rank, escaped(text).c_str());
   if (hex) {
     std::putchar(' ');
     for (const unsigned char byte : record.bytes) {

@@ -6,8 +6,15 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace varn_uuid_tool {
+
+// Text that can hold any byte, as a host's name can, as it is printed:
+// printable ASCII as it is, but for the space, the backslash and the quote;
+// each other byte as \xHH (\x1b), so that no name splits a column or a
+// line, or reaches a terminal as a control sequence.
+std::string escaped(std::string_view text);
 
 // Ranks as ranges: 0-3, 5, 7-8.
 std::string ranges(const std::set<int> &ranks);
