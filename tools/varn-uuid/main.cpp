@@ -176,7 +176,8 @@ CommandLine parse(int argc, char **argv) {
   return line;
 }
 
-// What a command line asks for, in a form of one size on every rank.
+// What a command line asks for, in a form of one size on every rank: the
+// command and, for make and check, its options.
 struct Asked {
   int command;
   int hex;
@@ -187,9 +188,11 @@ struct Asked {
 Asked asked_of(const CommandLine &line) {
   Asked asked{};
   asked.command = static_cast<int>(line.command);
-  asked.hex = line.options.hex ? 1 : 0;
-  asked.progress = line.options.progress ? 1 : 0;
-  asked.count = line.options.count;
+  if (line.command == Command::make || line.command == Command::check) {
+    asked.hex = line.options.hex ? 1 : 0;
+    asked.progress = line.options.progress ? 1 : 0;
+    asked.count = line.options.count;
+  }
   return asked;
 }
 
