@@ -44,6 +44,12 @@ bool make_identifiers(const char *command, unsigned long long count,
                       double extra_bytes, Progress &progress,
                       std::vector<Record> &records);
 
+// Where an allocation fails after the ranks agreed that all of theirs were
+// made, while the others may wait in a send or a receive and cannot be told:
+// says so, from the rank that it failed on, and ends the whole job with
+// status 3 (MPI_Abort).
+[[noreturn]] void out_of_memory(const char *step);
+
 }  // namespace varn_uuid_tool
 
 #endif

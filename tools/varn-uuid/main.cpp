@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
@@ -285,10 +286,18 @@ int main(int argc, char **argv) {
     if (rank == 0) {
       print_version();
     }
-  } else if (line.command == Command::make) {
-    status = varn_uuid_tool::make_command(line.options);
   } else {
-    status = varn_uuid_tool::check_command(line.options);
+    // An allocation that fails where the ranks do not meet to agree on it
+    // ends the whole job (identifiers.cpp).
+    try {
+      status = line.command == Command::make
+                   ? varn_uuid_tool::make_command(line.options)
+                   : varn_uuid_tool::check_command(line.options);
+    } catch (const std::bad_alloc &) {
+      varn_uuid_tool::out_of_memory(line.command == Command::make
+                                        ? "while making identifiers"
+                                        : "while checking identifiers");
+    }
   }
   // Rank 0's status is the job's: the other ranks learn from it whether
   // what it wrote got out.

@@ -38,8 +38,14 @@ Status make_command(const Options &options) {
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   Progress none(false);
+  // Rank 0 holds a chunk of each other rank's as it prints them.
+  const double extra_bytes =
+      rank != 0 ? 0
+                : static_cast<double>(size - 1) *
+                      static_cast<double>(chunk_records(MPI_COMM_WORLD) *
+                                          sizeof(Record));
   std::vector<Record> mine;
-  if (!make_identifiers("make", options.count, 0, none, mine)) {
+  if (!make_identifiers("make", options.count, extra_bytes, none, mine)) {
     return failed;
   }
   if (rank != 0) {

@@ -7,6 +7,14 @@
 
 namespace varn_uuid_tool {
 
+namespace {
+
+// Rank 0's buffers for the other ranks' chunks, allocated before any is
+// read; each Stream takes one.
+std::vector<std::vector<Record>> spare_chunks;
+
+}  // namespace
+
 bool before(const Record &a, const Record &b) {
   return VARN_Uuid_compare(a.bytes, b.bytes) < 0;
 }
@@ -18,6 +26,16 @@ std::size_t chunk_records(MPI_Comm comm) {
   constexpr std::size_t least = 1 << 8;
   constexpr std::size_t all_buffers = 1 << 20;
   return std::clamp(all_buffers / static_cast<std::size_t>(size), least, most);
+}
+
+void allocate_chunks(MPI_Comm comm) {
+  int size = 0;
+  MPI_Comm_size(comm, &size);
+  const std::size_t chunk = chunk_records(comm);
+  spare_chunks.resize(static_cast<std::size_t>(size - 1));
+  for (std::vector<Record> &spare : spare_chunks) {
+    spare.reserve(chunk);
+  }
 }
 
 void send_records(const std::vector<Record> &records, MPI_Comm comm) {
@@ -37,12 +55,17 @@ Stream::Stream(int rank, std::size_t count, MPI_Comm comm)
       left_(count),
       comm_(comm),
       chunk_records_(chunk_records(comm)) {
+  if (!spare_chunks.empty()) {
+    chunk_ = std::move(spare_chunks.back());
+    spare_chunks.pop_back();
+  }
   if (left_ > 0) {
     receive();
   }
 }
 
 void Stream::receive() {
+  // Within the spare chunk's room, which allocates nothing.
   chunk_.resize(std::min(chunk_records_, left_));
   MPI_Recv(chunk_.data(), static_cast<int>(chunk_.size() * sizeof(Record)),
            MPI_BYTE, rank_, 0, comm_, MPI_STATUS_IGNORE);

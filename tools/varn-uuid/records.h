@@ -28,6 +28,11 @@ bool before(const Record &a, const Record &b);
 // buffers, one for each other rank, stay within 32 MiB up to 4096 ranks.
 std::size_t chunk_records(MPI_Comm comm);
 
+// On rank 0, before any records are read: a buffer of chunk_records for
+// each other rank, which each Stream takes its chunks in, so that reading
+// them allocates nothing more. Throws std::bad_alloc where it cannot.
+void allocate_chunks(MPI_Comm comm);
+
 // On a rank other than 0: hands its records to rank 0, in order.
 void send_records(const std::vector<Record> &records, MPI_Comm comm);
 
