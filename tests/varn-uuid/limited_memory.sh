@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
+# Runs a rank of a job as where its host has AVAILABLE kB of memory
+# available (MemAvailable; - keeps this host's) and it runs in control
+# groups with the limits given, whatever this machine has: in a mount
+# namespace of its own, with /proc/meminfo and its /proc/PID/cgroup copies
+# that say so, and a /sys/fs/cgroup of its own. Exits 77 (skipped) where no
+# such namespace can be made.
+#   limited_memory.sh AVAILABLE GROUPS PROGRAM [ARGS...]
+# where GROUPS is PATH[,FOLDER=MAX:CURRENT...]: the process's control group
+# (cgroup v2), then the memory.max and memory.current of each folder that
+# has them, MAX a number of bytes or max.
+set -euo pipefail
+available=$1 groups=$2
+shift 2
+
+if [[ ${1-} != --inside ]]; then
+  for own in "" "--map-current-user --keep-caps"; do
+    # shellcheck disable=SC2086 # $own is options or none
+    if unshare $own --mount true 2>/dev/null; then
+      # shellcheck disable=SC2086
+      exec unshare $own --mount --propagation private -- "$0" "$available" "$groups" --inside "$@"
+    fi
+  done
+  echo "limited_memory.sh: no mount namespace here" >&2
+  exit 77
+fi
+shift
+
+# The copies lie in the namespace's own /sys/fs/cgroup, which ends with it;
+# bash becomes the program, which then reads its own /proc/PID as them.
+mount -t tmpfs limited_memory /sys/fs/cgroup || {
+  echo "limited_memory.sh: no /sys/fs/cgroup of its own" >&2
+  exit 77
+}
+copies=/sys/fs/cgroup/.copies
+mkdir "$copies"
+awk -v kb="$available" '/^MemAvailable:/ && kb != "-" { $2 = kb } { print }' \
+  /proc/meminfo >"$copies/meminfo"
+IFS=, read -r -a group <<<"$groups"
+grep -v '^0::' "/proc/$$/cgroup" >"$copies/cgroup" || true
+echo "0::${group[0]}" >>"$copies/cgroup"
+if ! mount --bind "$copies/meminfo" /proc/meminfo ||
+  ! mount --bind "$copies/cgroup" "/proc/$$/cgroup"; then
+  echo "limited_memory.sh: the copies cannot be mounted" >&2
+  exit 77
+fi
+for limit in "${group[@]:1}"; do
+  folder=/sys/fs/cgroup${limit%%=*}
+  mkdir -p "$folder"
+  values=${limit#*=}
+  echo "${values%%:*}" >"$folder/memory.max"
+  echo "${values#*:}" >"$folder/memory.current"
+done
+exec "$@"
