@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // Counts equal identifiers among all that the ranks of a job make, with
-// bounded memory: each rank sorts its own, and rank 0 merges the sorted
-// streams chunk by chunk. Also reports what the fields share across ranks.
+// bounded memory, as varn-uuid check does and with its code: each rank sorts
+// its own, and rank 0 merges the sorted streams chunk by chunk. Also reports
+// what the fields share across ranks.
 //
 //   varn_uuid_duplicates [--per-rank K] [--reinit-every N] [--reseed]
 //                        [--save FILE] [--against FILE] [--expect-distinct]
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis.h"
 #include "record.h"
 #include "records.h"
 #include "varn_uuid.h"
@@ -153,24 +155,21 @@ Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
   MergedRecords merged(std::move(mine),
                        static_cast<std::size_t>(options.per_rank),
                        MPI_COMM_WORLD);
+  varn_uuid_tool::RepeatCounter repeats;
   Counts counts;
-  Record previous{};
   Record current{};
   int rank = 0;
   while (merged.next(current, rank)) {
-    if (counts.records > 0 &&
-        VARN_Uuid_is_equal(previous.bytes, current.bytes)) {
-      ++counts.duplicates;
-    }
+    repeats.add(current, rank);
     if (std::binary_search(known.begin(), known.end(), current, before)) {
       ++counts.known;
     }
     if (save.is_open()) {
       save.write(reinterpret_cast<const char *>(current.bytes), sizeof(Record));
     }
-    previous = current;
-    ++counts.records;
   }
+  counts.records = static_cast<long>(repeats.records());
+  counts.duplicates = static_cast<long>(repeats.repeats().copies);
   return counts;
 }
 
