@@ -13,6 +13,8 @@
 #   --message ERE    standard error holds one message of the program alone,
 #                    which matches (the launcher may add notices of its own)
 #   --quiet          standard error is empty
+#   --json EXPR      standard output is one JSON object, j, for which the
+#                    Python expression EXPR holds
 #   --hosts PREFIX   the ranks run on hosts named PREFIX and their rank (else
 #                    on this one), for the checks after it
 #   --made RANKS K   the lines of make: K of each rank, in rank order
@@ -97,6 +99,13 @@ while [[ $# -gt 0 ]]; do
       shift 2
       ;;
     --quiet) [[ ! -s $err ]] || fail "standard error is not empty"; shift ;;
+    --json)
+      [[ $(wc -l <"$out") -eq 1 ]] || fail "standard output is not one line"
+      python3 -c 'import json,sys; json.load(sys.stdin)' <"$out" || fail "standard output is not JSON"
+      python3 -c 'import json,sys; j = json.load(open(sys.argv[1])); sys.exit(0 if eval(sys.argv[2]) else 1)' \
+        "$out" "$2" 2>/dev/null || fail "the JSON does not hold $2"
+      shift 2
+      ;;
     --hosts) prefix=$2; shift 2 ;;
     --made) made "$2" "$3" 0; shift 3 ;;
     --made-hex) made "$2" "$3" 1; shift 3 ;;

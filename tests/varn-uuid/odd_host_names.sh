@@ -10,7 +10,9 @@
 # program prints must hold none of these bytes, but each name escaped: \xHH
 # for a byte outside printable ASCII and for the space, the backslash and
 # the quote. A job that has not ended within a minute is ended and fails.
-#   odd_host_names.sh make|check RANKS OWN_HOSTS JOB... -- PROGRAM...
+# With check --json, the object holds each name whole, a byte outside
+# printable ASCII as \u00XX.
+#   odd_host_names.sh make|check|json RANKS OWN_HOSTS JOB... -- PROGRAM...
 # where OWN_HOSTS is own_hosts.sh, and JOB... the launcher of a job of RANKS.
 set -euo pipefail
 export LC_ALL=C  # bytes, not characters
@@ -39,6 +41,7 @@ trap 'rm -rf "$work"' EXIT
 case $command in
   make) args=(make -n 2 --hex) expected='^0$' ;;
   check) args=(check) expected='^(1|2)$' ;;  # the ranks share process id 1
+  json) args=(check --json) expected='^(1|2)$' ;;
   *) echo "unknown command $command"; exit 2 ;;
 esac
 out=$work/out err=$work/err
@@ -93,6 +96,21 @@ if [[ $command == make ]]; then
       fail "line $n: the text's name field is not $field: ${columns[1]}"
   done <"$out"
   [[ $n -eq $((ranks * 2)) ]] || fail "$n lines, not $((ranks * 2))"
+elif [[ $command == json ]]; then
+  # The names as bytes, each \u00XX a byte of that value.
+  python3 -c '
+import json, os, sys
+j = json.load(open(sys.argv[1]))
+prefix, ranks = os.fsencode(sys.argv[2]), int(sys.argv[3])
+names = [prefix + str(rank).encode() for rank in range(ranks)]
+def raw(text): return text.encode("latin-1")
+shared = j["same_name_field"]
+assert len(shared) == 1 and raw(shared[0]["name_field"]) == prefix[:20], shared
+assert [raw(name) for name in shared[0]["hosts"]] == names, shared
+seeds = j["same_process_id"]
+assert [raw(seeds[0]["name_field"]), seeds[0]["ranks"]] == [prefix[:20], list(range(ranks))], seeds
+assert j["status"] == int(sys.argv[4]), j["status"]
+' "$out" "$prefix" "$ranks" "$status" || fail "the JSON does not hold the names, or the status, as they are"
 else
   # Each line a row of the table, or one of its rows wrapped.
   labels='^(ranks|same name field|same process id|first time|equal identifiers|verdict|) '

@@ -116,6 +116,12 @@ struct Row {
 // short with "and N more".
 std::vector<Row> table_rows(const Findings &findings);
 
+// The findings as one JSON object on one line, for scripts: every finding,
+// the verdict, its status and the table's verdict row. Strings hold each
+// byte outside printable ASCII as \u00XX, so that any host name gives
+// valid JSON.
+std::string findings_json(const Findings &findings);
+
 }  // namespace varn_uuid_tool
 
 #endif

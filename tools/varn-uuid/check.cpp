@@ -119,8 +119,13 @@ Status check_command(const Options &options) {
   const Repeats repeats =
       count_repeats(std::move(mine), options.count, size, progress);
   const Findings findings = analyse(reports, options.count, repeats);
-  for (const Row &row : table_rows(findings)) {
-    print_row(row);
+  if (options.json) {
+    std::printf("%s\n", findings_json(findings).c_str());
+    output_failed();
+  } else {
+    for (const Row &row : table_rows(findings)) {
+      print_row(row);
+    }
   }
   return static_cast<Status>(findings.verdict);
 }

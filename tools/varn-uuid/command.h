@@ -29,6 +29,7 @@ struct Options {
   unsigned long long count = 0;  // identifiers per rank
   bool hex = false;              // make: the bytes too
   bool progress = false;         // check: progress even off a terminal
+  bool json = false;             // check: the findings as JSON
 };
 
 Status make_command(const Options &options);

@@ -53,11 +53,13 @@ Commands:
   make [-n K] [--hex]        each rank makes K identifiers (1); rank 0 prints
                              them in rank order: rank, text form and, with
                              --hex, the 32 bytes
-  check [-n K] [--progress]  each rank makes K identifiers (1000); rank 0
+  check [-n K] [--progress] [--json]
+                             each rank makes K identifiers (1000); rank 0
                              reports what they share across ranks, counts the
                              equal ones and says what to do; --progress shows
                              the progress even where standard error is not a
-                             terminal, as under mpiexec
+                             terminal, as under mpiexec; --json writes the
+                             findings, verdict and status as one JSON object
   --help                     this text
   --version                  the version, and MPI's
 
@@ -161,6 +163,8 @@ CommandLine parse_words(int argc, char **argv) {
       line.options.hex = true;
     } else if (arg == "--progress" && line.command == Command::check) {
       line.options.progress = true;
+    } else if (arg == "--json" && line.command == Command::check) {
+      line.options.json = true;
     } else {
       line.error = joined({command, ": unknown option '", arg, "'"});
       return line;
@@ -183,6 +187,7 @@ struct Asked {
   int command;
   int hex;
   int progress;
+  int json;
   unsigned long long count;
 };
 
@@ -192,6 +197,7 @@ Asked asked_of(const CommandLine &line) {
   if (line.command == Command::make || line.command == Command::check) {
     asked.hex = line.options.hex ? 1 : 0;
     asked.progress = line.options.progress ? 1 : 0;
+    asked.json = line.options.json ? 1 : 0;
     asked.count = line.options.count;
   }
   return asked;
@@ -199,7 +205,7 @@ Asked asked_of(const CommandLine &line) {
 
 bool same(const Asked &a, const Asked &b) {
   return a.command == b.command && a.hex == b.hex && a.progress == b.progress &&
-         a.count == b.count;
+         a.json == b.json && a.count == b.count;
 }
 
 // What a rank's line is beside rank 0's.
