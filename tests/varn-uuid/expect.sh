@@ -9,6 +9,7 @@
 #   --row ERE        a row of the table matches (its wrapped lines joined)
 #   --once ERE       exactly one line of standard output matches
 #   --out ERE        a line of standard output matches
+#   --lines N ERE    exactly N lines of standard output match
 #   --err ERE        a line of standard error matches
 #   --message ERE    standard error holds one message of the program alone,
 #                    which matches (the launcher may add notices of its own)
@@ -91,6 +92,7 @@ while [[ $# -gt 0 ]]; do
     --row) rows | grep -qE -- "$2" || fail "no row matches $2"; shift 2 ;;
     --once) [[ $(grep -cE -- "$2" "$out") -eq 1 ]] || fail "not one line matches $2"; shift 2 ;;
     --out) grep -qE -- "$2" "$out" || fail "no line of standard output matches $2"; shift 2 ;;
+    --lines) [[ $(grep -cE -- "$3" "$out") -eq $2 ]] || fail "not $2 lines match $3"; shift 3 ;;
     --err) grep -qE -- "$2" "$err" || fail "no line of standard error matches $2"; shift 2 ;;
     --message)
       messages=$(grep -E '^varn-uuid[a-z-]*: ' "$err" || true)
