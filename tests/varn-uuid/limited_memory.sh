@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Runs a rank of a job as where its host has AVAILABLE kB of memory
-# available (MemAvailable; - keeps this host's) and it runs in control
+# available (MemAvailable; - keeps this host's, none is a kernel that does
+# not tell) and it runs in control
 # groups with the limits given, whatever this machine has: in a mount
 # namespace of its own, with /proc/meminfo and its /proc/PID/cgroup copies
 # that say so, and a /sys/fs/cgroup of its own. Exits 77 (skipped) where no
@@ -36,7 +37,8 @@ mount -t tmpfs limited_memory /sys/fs/cgroup || {
 }
 copies=/sys/fs/cgroup/.copies
 mkdir "$copies"
-awk -v kb="$available" '/^MemAvailable:/ && kb != "-" { $2 = kb } { print }' \
+awk -v kb="$available" '/^MemAvailable:/ && kb == "none" { next }
+  /^MemAvailable:/ && kb != "-" { $2 = kb } { print }' \
   /proc/meminfo >"$copies/meminfo"
 IFS=, read -r -a group <<<"$groups"
 grep -v '^0::' "/proc/$$/cgroup" >"$copies/cgroup" || true

@@ -34,8 +34,13 @@ void print_bytes(double bytes) {
 const char *current_command = nullptr;
 unsigned long long current_count = 0;
 
-// What may hold the job's memory back, least first.
-enum Limit { memory_available, control_group, address_space, no_limit };
+// What the job's memory is held to.
+enum Limit {
+  memory_available,  // of the host, /proc/meminfo's MemAvailable
+  physical_memory,   // of the host, where the kernel gives no MemAvailable
+  control_group,     // of the host's ranks, memory.max
+  address_space,     // of each rank, RLIMIT_AS
+};
 
 // A number of the first line in file that begins with key, in bytes (times
 // unit); false where there is none.
@@ -94,12 +99,13 @@ bool control_group_room(double &room) {
 }
 
 // What this host's ranks may still take together, and which limit that is:
-// the memory available on the host (MemAvailable), or less where the
-// control group allows less.
+// the memory available on the host (MemAvailable, or where the kernel does
+// not tell, all it has), or less where the control group allows less.
 double host_room(Limit &limit) {
   double room = 0;
   limit = memory_available;
   if (!read_number("/proc/meminfo", "MemAvailable:", 1024, room)) {
+    limit = physical_memory;
     room = static_cast<double>(sysconf(_SC_PHYS_PAGES)) *
            static_cast<double>(sysconf(_SC_PAGESIZE));
   }
@@ -147,7 +153,7 @@ bool fits_in_memory(const char *command, unsigned long long count,
   int host_rank = 0;
   MPI_Comm_rank(host, &host_rank);
   const double mine = static_cast<double>(count) * sizeof(Record) + extra_bytes;
-  Limit limit = no_limit;
+  Limit limit = memory_available;
   struct {
     double room;
     int rank;
@@ -206,6 +212,8 @@ bool fits_in_memory(const char *command, unsigned long long count,
                    ? " its address space may still take (ulimit -v)\n"
                : shortage.limit == control_group
                    ? " its control group may still take (memory.max)\n"
+               : shortage.limit == physical_memory
+                   ? " of memory the host has\n"
                    : " of memory the host has available (MemAvailable)\n",
                stderr);
   }
