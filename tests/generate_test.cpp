@@ -45,6 +45,14 @@ const std::string name21 = name20 + "j";
 const std::string name25 = name20 + "jklmn";
 const std::string full_buffer(MPI_MAX_PROCESSOR_NAME, 'x');
 
+// What a record's storage held before it was made: no zero, so that a byte
+// the making leaves as it was shows.
+record::Bytes stale_bytes() {
+  record::Bytes bytes;
+  bytes.fill(0xA5);
+  return bytes;
+}
+
 const NameCase name_cases[] = {
     {"Empty", fake_pmpi::host(""), name_field("")},
     {"FiveBytes", fake_pmpi::host("node5"), name_field("node5")},
@@ -77,7 +85,7 @@ class GeneratedName : public testing::TestWithParam<NameCase> {};
 
 TEST_P(GeneratedName, HoldsTheNameAsTheCallReportedItAndNothingAround) {
   fake_pmpi::play(GetParam().script);
-  record::Placed uuid(record::Bytes{}, 0);
+  record::Placed uuid(stale_bytes(), 0);
   VARN_Uuid_generate(uuid.data());
   EXPECT_EQ(record::name_of(uuid.data()), GetParam().expected);
   EXPECT_TRUE(uuid.guards_intact());
@@ -144,7 +152,7 @@ TEST_F(Making, ClearsTheWholeNameBufferBeforeAskingForTheName) {
 // a typed store there is undefined and trips the sanitizer build.
 TEST(Generate, FillsARecordAtAnOddAddressAndNothingAround) {
   fake_pmpi::play(fake_pmpi::host("node5", -2.25));
-  record::Placed uuid(record::Bytes{}, record::Placed::odd);
+  record::Placed uuid(stale_bytes(), record::Placed::odd);
   srand48(7);
   const long drawn = lrand48();
   srand48(7);
