@@ -54,8 +54,12 @@ TEST_P(Merge, GivesEveryRecordOnceInOrderWithItsRank) {
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   const Case &c = GetParam();
+  // A communicator of each case's own, so that a message one case leaves
+  // unread is not read by the next, which would then wait.
+  MPI_Comm comm = MPI_COMM_NULL;
+  MPI_Comm_dup(MPI_COMM_WORLD, &comm);
   const std::size_t per_rank =
-      c.chunks * varn_uuid_tool::chunk_records(MPI_COMM_WORLD) + c.over;
+      c.chunks * varn_uuid_tool::chunk_records(comm) + c.over;
   const auto ranks = static_cast<std::uint32_t>(size);
   std::vector<Record> mine;
   for (std::size_t i = 0; i < per_rank; ++i) {
@@ -64,18 +68,40 @@ TEST_P(Merge, GivesEveryRecordOnceInOrderWithItsRank) {
         numbered(c.same ? n : n * ranks + static_cast<std::uint32_t>(rank)));
   }
   if (rank != 0) {
-    varn_uuid_tool::send_records(mine, MPI_COMM_WORLD);
+    varn_uuid_tool::send_records(mine, comm);
+    MPI_Barrier(comm);
+    MPI_Comm_free(&comm);
     return;
   }
   // All of them read before any is checked, so that no rank is left
   // waiting in a send.
-  MergedRecords merged(std::move(mine), per_rank, MPI_COMM_WORLD);
   std::vector<std::pair<std::uint32_t, int>> out;
-  Record record{};
-  int from = 0;
-  while (merged.next(record, from)) {
-    out.emplace_back(number_of(record), from);
+  {
+    MergedRecords merged(std::move(mine), per_rank, comm);
+    Record record{};
+    int from = 0;
+    while (merged.next(record, from)) {
+      out.emplace_back(number_of(record), from);
+    }
   }
+  // Once every rank has sent all, no message is left: one that is would
+  // be read by no one.
+  MPI_Barrier(comm);
+  int unread = 0;
+  for (int left = 1; left != 0; ++unread) {
+    MPI_Status status;
+    MPI_Iprobe(MPI_ANY_SOURCE, MPI_ANY_TAG, comm, &left, &status);
+    if (left == 0) {
+      break;
+    }
+    int bytes = 0;
+    MPI_Get_count(&status, MPI_BYTE, &bytes);
+    std::vector<unsigned char> message(static_cast<std::size_t>(bytes));
+    MPI_Recv(message.data(), bytes, MPI_BYTE, status.MPI_SOURCE, status.MPI_TAG,
+             comm, MPI_STATUS_IGNORE);
+  }
+  MPI_Comm_free(&comm);
+  EXPECT_EQ(unread, 0) << "messages left unread";
   ASSERT_EQ(out.size(), per_rank * ranks);
   std::size_t wrong = 0;
   for (std::size_t at = 0; at < out.size(); ++at) {
