@@ -31,9 +31,9 @@ done
 
 # run DIR BLOCK: runs the block in DIR as a new login shell of the user
 # would, after the README's environment: nothing of this test's own but the
-# home folder, root's leave to start Open MPI, more ranks than cores, and
-# the cores to build with.
-login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8
+# home folder, the job's temporary folder (tests/job.sh), root's leave to
+# start Open MPI, more ranks than cores, and the cores to build with.
+login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TMPDIR="${TMPDIR:-/tmp}"
   OMPI_MCA_rmaps_base_oversubscribe=1 CMAKE_BUILD_PARALLEL_LEVEL=2)
 if [[ $(id -u) -eq 0 ]]; then
   login+=(OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1)
