@@ -19,22 +19,27 @@ shift 2
 if [[ ${1-} != --inside ]]; then
   for own in "" "--map-current-user --keep-caps"; do
     # shellcheck disable=SC2086 # $own is options or none
-    if unshare $own --mount true 2>/dev/null; then
+    if unshare $own --mount --propagation unchanged true 2>/dev/null; then
       # shellcheck disable=SC2086
-      exec unshare $own --mount --propagation private -- "$0" "$available" "$groups" --inside "$@"
+      exec unshare $own --mount --propagation unchanged -- \
+        "$0" "$available" "$groups" --inside "$@"
     fi
   done
-  echo "limited_memory.sh: no mount namespace here" >&2
+  echo "skipped: no mount namespace here"
   exit 77
 fi
 shift
 
-# The copies lie in the namespace's own /sys/fs/cgroup, which ends with it;
-# bash becomes the program, which then reads its own /proc/PID as them.
-mount -t tmpfs limited_memory /sys/fs/cgroup || {
-  echo "limited_memory.sh: no /sys/fs/cgroup of its own" >&2
+# The namespace's mounts stay its own: /proc and /sys are made private before
+# anything is mounted on them, which also works where / is no mount point (a
+# chroot). The copies lie in the namespace's own /sys/fs/cgroup, which ends
+# with it; bash becomes the program, which then reads its own /proc/PID as
+# them.
+if ! { mount --make-rprivate /proc && mount --make-rprivate /sys &&
+  mount -t tmpfs limited_memory /sys/fs/cgroup; }; then
+  echo "skipped: no /sys/fs/cgroup of its own"
   exit 77
-}
+fi
 copies=/sys/fs/cgroup/.copies
 mkdir "$copies"
 awk -v kb="$available" '/^MemAvailable:/ && kb == "none" { next }
@@ -45,7 +50,7 @@ grep -v '^0::' "/proc/$$/cgroup" >"$copies/cgroup" || true
 echo "0::${group[0]}" >>"$copies/cgroup"
 if ! mount --bind "$copies/meminfo" /proc/meminfo ||
   ! mount --bind "$copies/cgroup" "/proc/$$/cgroup"; then
-  echo "limited_memory.sh: the copies cannot be mounted" >&2
+  echo "skipped: the copies cannot be mounted"
   exit 77
 fi
 for limit in "${group[@]:1}"; do
