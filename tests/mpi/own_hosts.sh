@@ -4,7 +4,9 @@
 # Runs an MPI job whose ranks each run as on a host of their own, as
 # containers on different hosts do: new UTS and PID namespaces, so each rank
 # has its own host name, NAME_PREFIX followed by its rank, and every rank has
-# process id 1. A user other than root makes them inside a user namespace in
+# process id 1, with a /proc of its own that says so (MPICH's UCX reads its
+# own process's entry there; the program may be a child of a wrapper, with
+# another id). A user other than root makes them inside a user namespace in
 # which it is root. Open MPI's shared-memory transport cannot cross PID
 # namespaces, so the ranks talk over TCP; they still share the network
 # namespace, so loopback, which every host has, reaches them all, even on a
@@ -18,7 +20,8 @@ if [[ ${1-} == --rank ]]; then
   prefix=$1
   shift
   rank=${OMPI_COMM_WORLD_RANK:-${PMI_RANK:-0}}
-  exec unshare --uts --pid --fork -- bash -c 'hostname "$0" && exec "$@"' \
+  exec unshare --uts --pid --fork --mount --propagation unchanged -- bash -c \
+    'mount --make-rprivate /proc && mount -t proc proc /proc && hostname "$0" && exec "$@"' \
     "$prefix$rank" "$@"
 fi
 
