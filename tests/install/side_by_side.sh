@@ -27,7 +27,7 @@ declare -A job=([openmpi]="mpiexec.openmpi -n 2 --oversubscribe" [mpich]="mpiexe
 rm -rf "$work"
 for mpi in openmpi mpich; do
   cmake -S "$source_dir" -B "$work/build-$mpi" -DVARN_UUID_NAME_SUFFIX=$mpi \
-    -DVARN_UUID_BUILD_TESTS=OFF -DVARN_UUID_BUILD_EXAMPLES=OFF \
+    -DVARN_UUID_BUILD_EXAMPLES=OFF \
     -DMPI_C_COMPILER=mpicc.$mpi -DMPIEXEC_EXECUTABLE="$(command -v mpiexec.$mpi)" >/dev/null
   cmake --build "$work/build-$mpi" --parallel 2 >/dev/null
   cmake --install "$work/build-$mpi" --prefix "$prefix" >/dev/null
@@ -35,8 +35,7 @@ done
 
 # The headers and the manual pages are the same and need no MPI; every other
 # file is one build's.
-shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h"
-  "$prefix/share/man/man1/varn-uuid.1")
+shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h")
 for page in "$source_dir"/man/*; do
   shared+=("$prefix/share/man/man${page##*.}/$(basename "$page")")
 done
