@@ -39,7 +39,9 @@ require_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# Open MPI refuses to start as root unless told that it is meant.
+# Open MPI refuses to start as root unless told that it is meant: for the
+# jobs that the scripts start themselves (the tests' are told by
+# tests/run_as_root.cmake).
 if [[ $(id -u) -eq 0 ]]; then
   export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 fi

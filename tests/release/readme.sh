@@ -35,13 +35,11 @@ done
 # start Open MPI, more ranks than cores, and the cores to build with.
 login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TMPDIR="${TMPDIR:-/tmp}"
   OMPI_MCA_rmaps_base_oversubscribe=1 CMAKE_BUILD_PARALLEL_LEVEL=2)
-if [[ $(id -u) -eq 0 ]]; then
-  login+=(OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1)
-fi
-# ... and the mark by which scripts/test finds what a run left running.
-if [[ -n ${VARN_UUID_TEST_RUN-} ]]; then
-  login+=(VARN_UUID_TEST_RUN="$VARN_UUID_TEST_RUN")
-fi
+# ... as the tests have it (tests/run_as_root.cmake), and the mark by which
+# scripts/test finds what a run left running.
+for var in OMPI_ALLOW_RUN_AS_ROOT OMPI_ALLOW_RUN_AS_ROOT_CONFIRM VARN_UUID_TEST_RUN; do
+  [[ -n ${!var-} ]] && login+=("$var=${!var}")
+done
 run() {
   local dir=$1 block=$2 status=0
   echo "== $block"
