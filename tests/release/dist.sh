@@ -42,7 +42,8 @@ if ! diff <(git -C "$source_dir" ls-tree -r --name-only HEAD | sed "s|^|$name/|"
 fi
 
 # The build of a distribution: no repository around it (git stops looking
-# at the work folder), its own build folder, the prefix /usr, then DESTDIR.
+# at the work folder), its own build folder, its tests turned on, the prefix
+# /usr, then DESTDIR.
 export GIT_CEILING_DIRECTORIES=$work
 tar -xzf "$tarball" -C "$work"
 sources=$work/$name
@@ -50,7 +51,7 @@ if git -C "$sources" rev-parse --git-dir >/dev/null 2>&1; then
   echo "git finds a repository around $sources"
   exit 1
 fi
-cmake -S "$sources" -B "$work/build" -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S "$sources" -B "$work/build" -DCMAKE_INSTALL_PREFIX=/usr -DVARN_UUID_BUILD_TESTS=ON \
   -DMPI_C_COMPILER="$mpicc" >"$work/configure.log"
 cmake --build "$work/build" --parallel 2 >"$work/build.log"
 ctest --test-dir "$work/build" -L unit --parallel 2 --no-tests=error \
