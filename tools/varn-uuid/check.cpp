@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,16 +21,12 @@ namespace varn_uuid_tool {
 
 namespace {
 
-// Where the time and the name lie in a record (varn_uuid.h).
-constexpr std::size_t time_offset = sizeof(std::int32_t);
-constexpr std::size_t name_offset = VARN_UUID_BYTES - VARN_UUID_NAME_BYTES;
-
 RankReport report_of(const Record &first) {
   RankReport report{};
   report.pid = getpid();
-  std::memcpy(&report.first_time, first.bytes + time_offset,
+  std::memcpy(&report.first_time, first.bytes + VARN_UUID_TIME_OFFSET,
               sizeof report.first_time);
-  std::memcpy(report.name_field, first.bytes + name_offset,
+  std::memcpy(report.name_field, first.bytes + VARN_UUID_NAME_OFFSET,
               VARN_UUID_NAME_BYTES);
   int length = 0;
   MPI_Get_processor_name(report.host, &length);
