@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "record.h"
+#include "record_fields.h"
 #include "varn_util.h"
 #include "varn_uuid.h"
 

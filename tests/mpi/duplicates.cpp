@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "analysis.h"
-#include "record.h"
+#include "record_fields.h"
 #include "records.h"
 #include "varn_uuid.h"
 

@@ -1,8 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The Varn developers
  * SPDX-License-Identifier: BSD-3-Clause */
 // Building and reading records field by field, for the tests' tables.
-#ifndef VARN_TESTS_RECORD_H
-#define VARN_TESTS_RECORD_H
+#ifndef VARN_TESTS_RECORD_FIELDS_H
+#define VARN_TESTS_RECORD_FIELDS_H
 
 #include <array>
 #include <cstddef>
