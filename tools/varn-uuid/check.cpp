@@ -16,6 +16,7 @@
 #include "analysis.h"
 #include "command.h"
 #include "output.h"
+#include "repeats.h"
 
 namespace varn_uuid_tool {
 
@@ -33,18 +34,15 @@ RankReport report_of(const Record &first) {
   return report;
 }
 
-Repeats count_repeats(std::vector<Record> own, unsigned long long per_rank,
-                      int size, Progress &progress) {
+Repeats repeats_of_all(std::vector<Record> own, unsigned long long per_rank,
+                       int size, Progress &progress) {
   progress.start("comparing identifiers",
                  per_rank * static_cast<unsigned>(size));
-  MergedRecords merged(std::move(own), per_rank, MPI_COMM_WORLD);
-  RepeatCounter counter;
-  Record record{};
-  int rank = 0;
-  while (merged.next(record, rank)) {
-    counter.add(record, rank);
-    progress.advance(counter.records());
-  }
+  const RepeatCounter counter =
+      count_repeats(std::move(own), per_rank, MPI_COMM_WORLD,
+                    [&progress](const Record &, unsigned long long counted) {
+                      progress.advance(counted);
+                    });
   progress.clear();
   return counter.repeats();
 }
@@ -112,7 +110,7 @@ Status check_command(const Options &options) {
     return succeeded;  // the job's status is rank 0's (main.cpp)
   }
   const Repeats repeats =
-      count_repeats(std::move(mine), options.count, size, progress);
+      repeats_of_all(std::move(mine), options.count, size, progress);
   const Findings findings = analyse(reports, options.count, repeats);
   if (options.json) {
     std::printf("%s\n", findings_json(findings).c_str());
