@@ -17,15 +17,10 @@
 #include <cstring>
 #include <vector>
 
-#include "uuid_layout.h"
 #include "varn_util.h"
 #include "varn_uuid.h"
 
 namespace {
-
-using varn_uuid::name_offset;
-using varn_uuid::random_offset;
-using varn_uuid::time_offset;
 
 // Out-of-line libc calls: the compiler cannot expand these at a known size.
 void *(*volatile libc_memcpy)(void *, const void *, std::size_t) = std::memcpy;
@@ -61,9 +56,9 @@ void BM_Generate_Floor(benchmark::State &state) {
     const double time = PMPI_Wtime();
     int length = 0;
     PMPI_Get_processor_name(name, &length);
-    std::memcpy(uuid + random_offset, &random, sizeof random);
-    std::memcpy(uuid + time_offset, &time, sizeof time);
-    std::memcpy(uuid + name_offset, name, VARN_UUID_NAME_BYTES);
+    std::memcpy(uuid + VARN_UUID_RANDOM_OFFSET, &random, sizeof random);
+    std::memcpy(uuid + VARN_UUID_TIME_OFFSET, &time, sizeof time);
+    std::memcpy(uuid + VARN_UUID_NAME_OFFSET, name, VARN_UUID_NAME_BYTES);
     benchmark::DoNotOptimize(uuid);
   }
 }
@@ -111,9 +106,9 @@ void BM_Sprint_Floor(benchmark::State &state) {
   std::int32_t random = 0;
   double time = 0.0;
   char name[VARN_UUID_NAME_BYTES + 1] = {};
-  std::memcpy(&random, uuid + random_offset, sizeof random);
-  std::memcpy(&time, uuid + time_offset, sizeof time);
-  std::memcpy(name, uuid + name_offset, VARN_UUID_NAME_BYTES);
+  std::memcpy(&random, uuid + VARN_UUID_RANDOM_OFFSET, sizeof random);
+  std::memcpy(&time, uuid + VARN_UUID_TIME_OFFSET, sizeof time);
+  std::memcpy(name, uuid + VARN_UUID_NAME_OFFSET, VARN_UUID_NAME_BYTES);
   char text[VARN_UUID_TEXT_BYTES];
   for (auto _ : state) {
     benchmark::DoNotOptimize(random);
@@ -201,18 +196,18 @@ BENCHMARK(BM_CopyRecords<memcpy32_inline>)->Name("BM_Memcpy32_Inline");
 // registers, as no caller of the utility could.
 
 void swap_bytes_floor(unsigned char *uuid) {
-  VARN_Util_swap_bytes(uuid + random_offset, sizeof(std::int32_t), 1);
-  VARN_Util_swap_bytes(uuid + time_offset, sizeof(double), 1);
+  VARN_Util_swap_bytes(uuid + VARN_UUID_RANDOM_OFFSET, sizeof(std::int32_t), 1);
+  VARN_Util_swap_bytes(uuid + VARN_UUID_TIME_OFFSET, sizeof(double), 1);
 }
 void swap_bytes_inline(unsigned char *uuid) {
   std::uint32_t random = 0;
   std::uint64_t time = 0;
-  std::memcpy(&random, uuid + random_offset, sizeof random);
-  std::memcpy(&time, uuid + time_offset, sizeof time);
+  std::memcpy(&random, uuid + VARN_UUID_RANDOM_OFFSET, sizeof random);
+  std::memcpy(&time, uuid + VARN_UUID_TIME_OFFSET, sizeof time);
   random = __builtin_bswap32(random);
   time = __builtin_bswap64(time);
-  std::memcpy(uuid + random_offset, &random, sizeof random);
-  std::memcpy(uuid + time_offset, &time, sizeof time);
+  std::memcpy(uuid + VARN_UUID_RANDOM_OFFSET, &random, sizeof random);
+  std::memcpy(uuid + VARN_UUID_TIME_OFFSET, &time, sizeof time);
 }
 
 template <void (*swap)(unsigned char *)>

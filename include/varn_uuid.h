@@ -33,7 +33,13 @@
 #define VARN_UUID_API
 #endif
 
+/* The table above: the record's size and where its fields start, for
+ * callers that describe it to others, as an MPI datatype or an HDF5
+ * compound type. */
 #define VARN_UUID_BYTES 32
+#define VARN_UUID_RANDOM_OFFSET 0
+#define VARN_UUID_TIME_OFFSET 4
+#define VARN_UUID_NAME_OFFSET 12
 #define VARN_UUID_NAME_BYTES 20
 
 /* Room for the text of any 32 bytes in every locale the C library ships:

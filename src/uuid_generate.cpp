@@ -19,6 +19,7 @@
 #endif
 #include <mpi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,6 @@ int usable_length(int result, int length) {
 }  // namespace
 
 extern "C" void VARN_Uuid_generate(VARN_Uuid uuid) {
-  using namespace varn_uuid;
-
   char name[MPI_MAX_PROCESSOR_NAME];
   std::memset(name, 0, sizeof name);
   const auto random = static_cast<std::int32_t>(lrand48());
@@ -52,14 +51,14 @@ extern "C" void VARN_Uuid_generate(VARN_Uuid uuid) {
   const int result = PMPI_Get_processor_name(name, &length);
   length = usable_length(result, length);
 
-  std::memcpy(uuid + random_offset, &random, sizeof random);
-  std::memcpy(uuid + time_offset, &time, sizeof time);
+  std::memcpy(uuid + VARN_UUID_RANDOM_OFFSET, &random, sizeof random);
+  std::memcpy(uuid + VARN_UUID_TIME_OFFSET, &time, sizeof time);
   if (length < VARN_UUID_NAME_BYTES) {
     const auto copied = static_cast<std::size_t>(length);
-    std::memcpy(uuid + name_offset, name, copied);
-    std::memcpy(uuid + name_offset + copied, VARN_UUID_NULL_NAME,
+    std::memcpy(uuid + VARN_UUID_NAME_OFFSET, name, copied);
+    std::memcpy(uuid + VARN_UUID_NAME_OFFSET + copied, VARN_UUID_NULL_NAME,
                 VARN_UUID_NAME_BYTES - copied);
   } else {
-    std::memcpy(uuid + name_offset, name, VARN_UUID_NAME_BYTES);
+    std::memcpy(uuid + VARN_UUID_NAME_OFFSET, name, VARN_UUID_NAME_BYTES);
   }
 }

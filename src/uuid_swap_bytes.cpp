@@ -6,8 +6,6 @@
 #include "varn_util.h"
 
 extern "C" void VARN_Uuid_swap_bytes(VARN_Uuid uuid) {
-  using namespace varn_uuid;
-
-  VARN_Util_swap_bytes(uuid + random_offset, sizeof(std::int32_t), 1);
-  VARN_Util_swap_bytes(uuid + time_offset, sizeof(double), 1);
+  VARN_Util_swap_bytes(uuid + VARN_UUID_RANDOM_OFFSET, sizeof(std::int32_t), 1);
+  VARN_Util_swap_bytes(uuid + VARN_UUID_TIME_OFFSET, sizeof(double), 1);
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fixtures/made_records.h"
-#include "record.h"
+#include "record_fields.h"
 #include "varn_uuid.h"
 
 namespace {

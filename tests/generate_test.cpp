@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fake_pmpi.h"
-#include "record.h"
+#include "record_fields.h"
 #include "varn_uuid.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <tuple>
 
-#include "record.h"
+#include "record_fields.h"
 #include "varn_uuid.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "record.h"
+#include "record_fields.h"
 #include "varn_util.h"
 #include "varn_uuid.h"
 
@@ -81,8 +81,10 @@ TEST(UuidSwapBytes, ReversesTheNumericFieldsAndLeavesTheName) {
   const Bytes time_le = {0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
   const Bytes time_be = {0x3F, 0xF0, 0, 0, 0, 0, 0, 0};
   const bool big = record::big_endian_host;
-  EXPECT_EQ(Bytes(uuid.begin(), uuid.begin() + 4), big ? random_le : random_be);
-  EXPECT_EQ(Bytes(uuid.begin() + 4, uuid.begin() + 12),
+  const auto time = uuid.begin() + VARN_UUID_TIME_OFFSET;
+  EXPECT_EQ(Bytes(uuid.begin() + VARN_UUID_RANDOM_OFFSET, time),
+            big ? random_le : random_be);
+  EXPECT_EQ(Bytes(time, uuid.begin() + VARN_UUID_NAME_OFFSET),
             big ? time_le : time_be);
   EXPECT_EQ(record::random_of(uuid.data()), 1 << 24);
   EXPECT_EQ(record::name_of(uuid.data()), record::name_of(before.data()));

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "record.h"
+#include "record_fields.h"
 #include "varn_uuid.h"
 
 namespace {

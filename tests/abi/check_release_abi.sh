@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# Compares the ABI of each built shared library with the baseline of the
-# last release (the nearest tag vMAJOR.MINOR.PATCH before the sources'
-# commit), where that release has the interface version (major and minor)
-# that the sources give: a changed interface whose baseline was rewritten
-# without a new version passes the committed baseline, but not this one.
-# Skipped where there is no release to compare with.
+# Compares the constants of varn_uuid.h with those of the last release's
+# header, and the ABI of each built shared library with that release's
+# baseline (the release: the nearest tag vMAJOR.MINOR.PATCH before the
+# sources' commit), where that release has the interface version (major and
+# minor) that the sources give: a changed interface whose baseline was
+# rewritten without a new version passes the committed baseline, but not
+# this one. Skipped where there is no release to compare with.
 #   check_release_abi.sh SOURCE_DIR WORK_DIR LIBRARY...
 set -euo pipefail
 src=$1 work=$2
@@ -38,5 +39,7 @@ mkdir -p "$work"
 for lib in uuid util; do
   git -C "$src" show "$tag:tests/abi/libvarn_$lib.abi" >"$work/libvarn_$lib.abi"
 done
-echo "against the baseline of $tag, whose version $released the sources still give:"
+echo "against $tag, whose version $released the sources still give:"
+"$here/constants.sh" <(git -C "$src" show "$tag:include/varn_uuid.h") >"$work/varn_uuid.constants"
+"$here/check_constants.sh" "$work/varn_uuid.constants" "$src/include/varn_uuid.h"
 exec "$here/check_abi.sh" "$work" "$src/include" "$@"

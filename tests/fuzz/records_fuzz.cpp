@@ -49,7 +49,8 @@ void check_swap(const unsigned char *uuid) {
   VARN_Uuid_copy(uuid, swapped);
   require(VARN_Uuid_is_equal(uuid, swapped) == 1);
   VARN_Uuid_swap_bytes(swapped);
-  require(std::memcmp(swapped + 12, uuid + 12, VARN_UUID_NAME_BYTES) == 0);
+  require(std::memcmp(swapped + VARN_UUID_NAME_OFFSET,
+                      uuid + VARN_UUID_NAME_OFFSET, VARN_UUID_NAME_BYTES) == 0);
   VARN_Uuid_swap_bytes(swapped);
   require(VARN_Uuid_is_equal(uuid, swapped) == 1);
 }

@@ -25,15 +25,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "record.h"
+#include "record_fields.h"
 #include "records.h"
+#include "repeats.h"
 #include "varn_uuid.h"
 
 namespace {
 
 using varn_uuid_tool::before;
-using varn_uuid_tool::MergedRecords;
 using varn_uuid_tool::Record;
 
 struct Options {
@@ -152,22 +151,18 @@ Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
     save.open(options.save, std::ios::binary);
   }
 
-  MergedRecords merged(std::move(mine),
-                       static_cast<std::size_t>(options.per_rank),
-                       MPI_COMM_WORLD);
-  varn_uuid_tool::RepeatCounter repeats;
   Counts counts;
-  Record current{};
-  int rank = 0;
-  while (merged.next(current, rank)) {
-    repeats.add(current, rank);
-    if (std::binary_search(known.begin(), known.end(), current, before)) {
-      ++counts.known;
-    }
-    if (save.is_open()) {
-      save.write(reinterpret_cast<const char *>(current.bytes), sizeof(Record));
-    }
-  }
+  const varn_uuid_tool::RepeatCounter repeats = varn_uuid_tool::count_repeats(
+      std::move(mine), static_cast<std::size_t>(options.per_rank),
+      MPI_COMM_WORLD, [&](const Record &record, unsigned long long) {
+        if (std::binary_search(known.begin(), known.end(), record, before)) {
+          ++counts.known;
+        }
+        if (save.is_open()) {
+          save.write(reinterpret_cast<const char *>(record.bytes),
+                     sizeof(Record));
+        }
+      });
   counts.records = static_cast<long>(repeats.records());
   counts.duplicates = static_cast<long>(repeats.repeats().copies);
   return counts;

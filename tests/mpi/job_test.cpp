@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "record.h"
+#include "record_fields.h"
 #include "varn_uuid.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "record.h"
+#include "record_fields.h"
 #include "varn_uuid.h"
 
 namespace {

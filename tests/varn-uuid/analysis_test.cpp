@@ -40,10 +40,9 @@ RankReport report(const std::string &host, int pid, double first_time) {
 // A record of these fields, as VARN_Uuid_generate lays them out.
 Record record(std::int32_t random, double time, const std::string &name) {
   Record record{};
-  std::memcpy(record.bytes, &random, sizeof random);
-  std::memcpy(record.bytes + sizeof random, &time, sizeof time);
-  std::memcpy(record.bytes + VARN_UUID_BYTES - VARN_UUID_NAME_BYTES,
-              name.data(), name.size());
+  std::memcpy(record.bytes + VARN_UUID_RANDOM_OFFSET, &random, sizeof random);
+  std::memcpy(record.bytes + VARN_UUID_TIME_OFFSET, &time, sizeof time);
+  std::memcpy(record.bytes + VARN_UUID_NAME_OFFSET, name.data(), name.size());
   return record;
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,39 +16,33 @@
 #include "analysis.h"
 #include "command.h"
 #include "output.h"
+#include "repeats.h"
 
 namespace varn_uuid_tool {
 
 namespace {
 
-// Where the time and the name lie in a record (varn_uuid.h).
-constexpr std::size_t time_offset = sizeof(std::int32_t);
-constexpr std::size_t name_offset = VARN_UUID_BYTES - VARN_UUID_NAME_BYTES;
-
 RankReport report_of(const Record &first) {
   RankReport report{};
   report.pid = getpid();
-  std::memcpy(&report.first_time, first.bytes + time_offset,
+  std::memcpy(&report.first_time, first.bytes + VARN_UUID_TIME_OFFSET,
               sizeof report.first_time);
-  std::memcpy(report.name_field, first.bytes + name_offset,
+  std::memcpy(report.name_field, first.bytes + VARN_UUID_NAME_OFFSET,
               VARN_UUID_NAME_BYTES);
   int length = 0;
   MPI_Get_processor_name(report.host, &length);
   return report;
 }
 
-Repeats count_repeats(std::vector<Record> own, unsigned long long per_rank,
-                      int size, Progress &progress) {
+Repeats repeats_of_all(std::vector<Record> own, unsigned long long per_rank,
+                       int size, Progress &progress) {
   progress.start("comparing identifiers",
                  per_rank * static_cast<unsigned>(size));
-  MergedRecords merged(std::move(own), per_rank, MPI_COMM_WORLD);
-  RepeatCounter counter;
-  Record record{};
-  int rank = 0;
-  while (merged.next(record, rank)) {
-    counter.add(record, rank);
-    progress.advance(counter.records());
-  }
+  const RepeatCounter counter =
+      count_repeats(std::move(own), per_rank, MPI_COMM_WORLD,
+                    [&progress](const Record &, unsigned long long counted) {
+                      progress.advance(counted);
+                    });
   progress.clear();
   return counter.repeats();
 }
@@ -117,7 +110,7 @@ Status check_command(const Options &options) {
     return succeeded;  // the job's status is rank 0's (main.cpp)
   }
   const Repeats repeats =
-      count_repeats(std::move(mine), options.count, size, progress);
+      repeats_of_all(std::move(mine), options.count, size, progress);
   const Findings findings = analyse(reports, options.count, repeats);
   if (options.json) {
     std::printf("%s\n", findings_json(findings).c_str());

@@ -1,8 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The Varn developers
  * SPDX-License-Identifier: BSD-3-Clause */
 // Building and reading records field by field, for the tests' tables.
-#ifndef VARN_TESTS_RECORD_H
-#define VARN_TESTS_RECORD_H
+#ifndef VARN_TESTS_RECORD_FIELDS_H
+#define VARN_TESTS_RECORD_FIELDS_H
 
 #include <array>
 #include <cstddef>
@@ -31,27 +31,27 @@ inline NameField name_field(const std::string &name) {
 inline Bytes make(std::int32_t random, double time, const std::string &name) {
   Bytes bytes{};
   const NameField field = name_field(name);
-  std::memcpy(bytes.data(), &random, sizeof random);
-  std::memcpy(bytes.data() + 4, &time, sizeof time);
-  std::memcpy(bytes.data() + 12, field.data(), field.size());
+  std::memcpy(bytes.data() + VARN_UUID_RANDOM_OFFSET, &random, sizeof random);
+  std::memcpy(bytes.data() + VARN_UUID_TIME_OFFSET, &time, sizeof time);
+  std::memcpy(bytes.data() + VARN_UUID_NAME_OFFSET, field.data(), field.size());
   return bytes;
 }
 
 inline std::int32_t random_of(const unsigned char *uuid) {
   std::int32_t random = 0;
-  std::memcpy(&random, uuid, sizeof random);
+  std::memcpy(&random, uuid + VARN_UUID_RANDOM_OFFSET, sizeof random);
   return random;
 }
 
 inline double time_of(const unsigned char *uuid) {
   double time = 0.0;
-  std::memcpy(&time, uuid + 4, sizeof time);
+  std::memcpy(&time, uuid + VARN_UUID_TIME_OFFSET, sizeof time);
   return time;
 }
 
 inline NameField name_of(const unsigned char *uuid) {
   NameField name{};
-  std::memcpy(name.data(), uuid + 12, name.size());
+  std::memcpy(name.data(), uuid + VARN_UUID_NAME_OFFSET, name.size());
   return name;
 }
 
