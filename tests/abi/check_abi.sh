@@ -22,7 +22,18 @@ for lib in "$@"; do
     echo "skipped: $name has no debug information to read its types from"
     exit 77
   fi
-  if ! abidiff --headers-dir2 "$include" "$baseline" "$lib"; then
+  # The SONAME is the baseline's, with the build's suffix, if any, after the
+  # library's name (libvarn_uuid_mpich.so.0.1); the rest is compared as it is.
+  file=$(basename "$lib")
+  suffix=${file#"$name"}
+  suffix=${suffix%.so}
+  expected=$(grep -o "soname='[^']*'" "$baseline" | sed "s/^soname='$name/$name$suffix/; s/'$//")
+  soname=$(readelf -d "$lib" | sed -n 's/.*Library soname: \[\(.*\)\]$/\1/p')
+  if [[ $soname != "$expected" ]]; then
+    echo "$file: its SONAME is $soname, not $expected as $baseline has it"
+    status=1
+  fi
+  if ! abidiff --ignore-soname --headers-dir2 "$include" "$baseline" "$lib"; then
     echo "$name: its ABI differs from $baseline, as above."
     status=1
   fi

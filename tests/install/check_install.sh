@@ -7,26 +7,29 @@
 # find_package, runs each and the installed varn-uuid as MPI jobs, checks
 # that an earlier version is refused, and checks what the installed shared
 # libraries export and reference.
-#   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED MPIEXEC...
+#   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED NAME MPIEXEC...
+# NAME is the program's, varn-uuid with the build's suffix (varn-uuid-mpich):
+# the names of the package's files follow from it.
 set -euo pipefail
-build=$1 work=$2 mpicc=$3 shared=$4
-shift 4
+build=$1 work=$2 mpicc=$3 shared=$4 program=$5
+shift 5
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
+source "$here/names.sh"
 
 rm -rf "$work"
 # Installed into one folder and used from another: nothing may lead back.
 cmake --install "$build" --prefix "$work/moved_from" >/dev/null
 mv "$work/moved_from" "$prefix"
 
-pc=$(find "$prefix" -name varn-uuid.pc)
-config=$(find "$prefix" -name VarnUuidConfig.cmake)
-version=$(find "$prefix" -name VarnUuidConfigVersion.cmake)
-for file in include/varn_uuid.h include/varn_util.h bin/varn-uuid share/man/man1/varn-uuid.1; do
+pc=$(find "$prefix" -name "$pc_uuid.pc")
+config=$(find "$prefix" -name "${package}Config.cmake")
+version=$(find "$prefix" -name "${package}ConfigVersion.cmake")
+for file in include/varn_uuid.h include/varn_util.h "bin/$program" share/man/man1/varn-uuid.1; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
-[[ $config == "$prefix"/lib*/cmake/VarnUuid/* ]] || { echo "config at $config"; exit 1; }
+[[ $config == "$prefix"/lib*/cmake/$package/* ]] || { echo "config at $config"; exit 1; }
 
 # Paths only through ${prefix} and the like in the pkg-config files; none of
 # this machine's MPI, build or sources in any package file.
@@ -42,22 +45,22 @@ if grep -rnF -e "$source_dir" -e "$(cd "$build" && pwd)" -e "$work/moved_from" -
 fi
 
 export PKG_CONFIG_PATH=$(dirname "$pc")
-libdir=$(pkg-config --variable=libdir varn-uuid)
+libdir=$(pkg-config --variable=libdir "$pc_uuid")
 static=$([[ $shared == ON ]] || echo --static)
 # shellcheck disable=SC2046
 "$mpicc" -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_pkg_config" \
-  $(pkg-config $static --cflags --libs varn-uuid) -Wl,-rpath,"$libdir"
+  $(pkg-config $static --cflags --libs "$pc_uuid") -Wl,-rpath,"$libdir"
 "$@" "$work/consumer_pkg_config" | tee "$work/pkg_config.out"
 if [[ $shared == ON ]]; then
   loaded=$(sed -n 's/^loaded //p' "$work/pkg_config.out" | xargs -r realpath)
-  grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
+  grep -q "^$prefix/lib[^/]*/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
     { echo "the consumer did not load the installed libvarn_uuid: $loaded"; exit 1; }
 else
   # The static archive's MPI calls are left for the program's link: the MPI
   # module that varn-uuid requires gives them, so no mpicc is needed.
   # shellcheck disable=SC2046
   cc -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_cc" \
-    $(pkg-config --static --cflags --libs varn-uuid)
+    $(pkg-config --static --cflags --libs "$pc_uuid")
   "$@" "$work/consumer_cc"
 fi
 
@@ -66,11 +69,11 @@ printf '#include <varn_util.h>\nint main(void) { unsigned char b[2] = {1, 2};
 VARN_Util_swap_bytes(b, 2, 1); return b[0] != 2; }\n' >"$work/util_consumer.c"
 # shellcheck disable=SC2046
 cc -Wall -Werror "$work/util_consumer.c" -o "$work/util_consumer" \
-  $(pkg-config $static --cflags --libs varn-util) -Wl,-rpath,"$libdir"
+  $(pkg-config $static --cflags --libs "$pc_util") -Wl,-rpath,"$libdir"
 "$work/util_consumer"
 
 cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" >"$work/consumer.log"
+  -DMPI_C_COMPILER="$mpicc" -DVARN_UUID_PACKAGE="$package" >"$work/consumer.log"
 cmake --build "$work/consumer" >/dev/null
 "$@" "$work/consumer/consumer"
 
@@ -81,7 +84,7 @@ version() { sed -nE "s/^#define VARN_UUID_VERSION_$1 ([0-9]+)$/\1/p" "$prefix/in
 major=$(version MAJOR) minor=$(version MINOR)
 earlier=$([[ $major == 0 ]] && echo "0.$((minor - 1))" || echo "$((major - 1)).$minor")
 if cmake -S "$here" -B "$work/consumer_of_$earlier" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" -DVARN_UUID_VERSION="$earlier" >"$work/consumer_of_$earlier.log" 2>&1; then
+  -DMPI_C_COMPILER="$mpicc" -DVARN_UUID_PACKAGE="$package" -DVARN_UUID_VERSION="$earlier" >"$work/consumer_of_$earlier.log" 2>&1; then
   echo "the package of version $major.$minor was taken for version $earlier"
   exit 1
 fi
@@ -90,19 +93,19 @@ tr -s ' \n' '  ' <"$work/consumer_of_$earlier.log" |
   { echo "asking for version $earlier failed, but not for its version:"; cat "$work/consumer_of_$earlier.log"; exit 1; }
 
 # The program, as a job from the prefix, with the prefix's library.
-"$@" "$prefix/bin/varn-uuid" check -n 100 | tee "$work/check.out"
+"$@" "$prefix/bin/$program" check -n 100 | tee "$work/check.out"
 grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
-  { echo "varn-uuid check printed no table"; exit 1; }
+  { echo "$program check printed no table"; exit 1; }
 if [[ $shared == ON ]]; then
-  loaded=$(ldd "$prefix/bin/varn-uuid" | awk '$1 ~ /^libvarn_uuid/ { print $3 }' | xargs -r realpath)
-  grep -q "^$prefix/lib[^/]*/libvarn_uuid\.so" <<<"$loaded" ||
-    { echo "varn-uuid does not load the installed libvarn_uuid: $loaded"; exit 1; }
+  loaded=$(ldd "$prefix/bin/$program" | awk '$1 ~ /^libvarn_uuid/ { print $3 }' | xargs -r realpath)
+  grep -q "^$prefix/lib[^/]*/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
+    { echo "$program does not load the installed libvarn_uuid: $loaded"; exit 1; }
 fi
 
 # Both kinds of package file name the MPI they were built against.
-mpi=$(pkg-config --variable=mpi varn-uuid)
-[[ $mpi == "Open MPI" || $mpi == MPICH ]] || { echo "varn-uuid.pc names MPI '$mpi'"; exit 1; }
-grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
+mpi=$(pkg-config --variable=mpi "$pc_uuid")
+[[ $mpi == "Open MPI" || $mpi == MPICH ]] || { echo "$pc_uuid.pc names MPI '$mpi'"; exit 1; }
+grep -qF -- "-- $package is built against $mpi" "$work/consumer.log" ||
   { echo "the CMake package does not say it is built against $mpi"; exit 1; }
 
 [[ $shared == ON ]] || exit 0
@@ -111,10 +114,10 @@ grep -qF -- "-- VarnUuid is built against $mpi" "$work/consumer.log" ||
 source "$here/../abi/symbols.sh"
 for lib in uuid util; do
   mapfile -t names < <(interface_exports $lib)
-  expect_exports "$libdir/libvarn_$lib.so" "${names[@]}"
+  expect_exports "$libdir/libvarn_$lib$lib_suffix.so" "${names[@]}"
 done
-expect_pmpi_only "$libdir/libvarn_uuid.so"
-undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid.so")
+expect_pmpi_only "$libdir/libvarn_uuid$lib_suffix.so"
+undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid$lib_suffix.so")
 grep -qw VARN_Util_swap_bytes <<<"$undefined" ||
   { echo "libvarn_uuid does not call VARN_Util_swap_bytes"; exit 1; }
 echo "installed package: consumers built and ran; exports and references as expected"

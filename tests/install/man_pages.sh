@@ -6,11 +6,14 @@
 # shows each by its name; the example each page shows, copied from what man
 # prints, builds against the installed package and runs; and so does the
 # recipe for linking of varn_uuid(7).
-#   man_pages.sh BUILD_DIR WORK_DIR MPI_C_COMPILER MPIEXEC...
+# NAME is the program's, varn-uuid with the build's suffix: the recipe's
+# package names take it too.
+#   man_pages.sh BUILD_DIR WORK_DIR MPI_C_COMPILER NAME MPIEXEC...
 set -euo pipefail
-build=$1 work=$2 mpicc=$3
-shift 3
+build=$1 work=$2 mpicc=$3 program=$4
+shift 4
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/names.sh"
 pages=$here/../../man
 prefix=$work/prefix
 mandir=$prefix/share/man
@@ -33,9 +36,11 @@ for page in "$pages"/*; do
   fi
 done
 
-PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name varn-uuid.pc)")
+pc=$(find "$prefix" -name "$pc_uuid.pc")
+[[ -n $pc ]] || { echo "the build installs no $pc_uuid.pc"; exit 1; }
+PKG_CONFIG_PATH=$(dirname "$pc")
 export PKG_CONFIG_PATH
-libdir=$(pkg-config --variable=libdir varn-uuid)
+libdir=$(pkg-config --variable=libdir "$pc_uuid")
 for page in "$pages"/*; do
   file=$(basename "$page")
   name=${file%.*}
@@ -54,7 +59,7 @@ for page in "$pages"/*; do
   [[ -s $example ]] || { echo "$file shows no example"; exit 1; }
   # shellcheck disable=SC2046
   "$mpicc" -Wall -Wextra -Werror "$example" -o "$work/$name" \
-    $(pkg-config --cflags --libs varn-uuid varn-util) -Wl,-rpath,"$libdir" ||
+    $(pkg-config --cflags --libs "$pc_uuid" "$pc_util") -Wl,-rpath,"$libdir" ||
     { echo "the example of $file does not build:"; cat -n "$example"; exit 1; }
   "$@" "$work/$name" >"$work/$name.out" ||
     { echo "the example of $file failed:"; cat "$work/$name.out"; exit 1; }
@@ -66,8 +71,12 @@ done
 # so do its pkg-config lines; the CMake-built one of libvarn_uuid runs.
 recipe=$work/recipe
 mkdir -p "$recipe"
+# The page names the unsuffixed package, which a suffixed build's names
+# stand for.
 awk '/^   Linking$/ { on = 1; next } /^   [A-Z]/ { on = 0 } on' "$work/varn_uuid.7.txt" |
-  sed -n 's/^           //p' >"$recipe/lines"
+  sed -n 's/^           //p' |
+  sed -E "s/find_package\(VarnUuid /find_package($package /; s/varn-(uuid|util)\)/varn-\1${suffix:+-$suffix})/g" \
+    >"$recipe/lines"
 grep -q '^find_package(VarnUuid' "$recipe/lines" ||
   { echo "varn_uuid(7) shows no recipe for linking:"; cat "$work/varn_uuid.7.txt"; exit 1; }
 cp "$work/VARN_Uuid_init.c" "$recipe/app.c"
