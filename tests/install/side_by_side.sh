@@ -80,8 +80,13 @@ for mpi in openmpi mpich; do
   check_job $mpi "$work/find_package_$mpi.out"
 
   # The build's program, under its own name and with its own page.
-  [[ $(readlink "$prefix/share/man/man1/varn-uuid-$mpi.1") == varn-uuid.1 ]] ||
-    { echo "no page varn-uuid-$mpi.1 that links to varn-uuid.1"; exit 1; }
+  alias=$prefix/share/man/man1/varn-uuid-$mpi.1
+  [[ ! -L $alias && $(cat "$alias") == ".so man1/varn-uuid.1" ]] ||
+    { echo "no page varn-uuid-$mpi.1 that reads varn-uuid.1 (.so man1/varn-uuid.1)"; exit 1; }
+  if command -v man >/dev/null; then
+    MANPATH=$prefix/share/man man -P cat varn-uuid-$mpi 2>/dev/null | grep -q '^NAME' ||
+      { echo "man varn-uuid-$mpi does not show varn-uuid(1)"; exit 1; }
+  fi
   ${job[$mpi]} "$prefix/bin/varn-uuid-$mpi" --version >"$work/version_$mpi.out"
   grep -q "^MPI: ${implementation[$mpi]}" "$work/version_$mpi.out" ||
     { echo "varn-uuid-$mpi does not run with ${implementation[$mpi]}"; exit 1; }
