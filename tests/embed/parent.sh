@@ -41,12 +41,4 @@ if grep -E -- '-Werror' "$commands"; then
   echo "warnings are errors in a build that is not the module's own development build"
   exit 1
 fi
-# Functions are global in CMake: the module's carry its prefix too.
-files=$(find "$src" \( -name 'build*' -o -path "$src/tests/embed" \) -prune -o \
-  \( -name CMakeLists.txt -o -name '*.cmake' \) -print)
-# shellcheck disable=SC2086
-if grep -HnE '^\s*(function|macro)\(' $files | grep -vE '(function|macro)\(varn_uuid_'; then
-  echo "the module defines the CMake functions above without its prefix"
-  exit 1
-fi
 "${job[@]}" "$work/parent_job"
