@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # What a shared library of a project that took the module in exports, then
 # COMMAND, if given, a program that links it. module: libvarn_uuid exports
-# the module's interface alone, never a parent's VARN_Util_swap_bytes.
-#   exports.sh module LIBRARY [COMMAND...]
+# the module's interface alone, never a parent's VARN_Util_swap_bytes;
+# enclosing: libvarn holds the module as one unit (expect_enclosing).
+#   exports.sh module|enclosing LIBRARY [COMMAND...]
 set -euo pipefail
 kind=$1 lib=$2
 shift 2
@@ -16,6 +17,7 @@ case $kind in
     mapfile -t names < <(interface_exports uuid)
     expect_exports "$lib" "${names[@]}"
     ;;
+  enclosing) expect_enclosing "$lib" ;;
   *)
     echo "no such library: $kind"
     exit 2
