@@ -1,15 +1,20 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# varn_uuid_mpi_implementation(RESULT): which MPI implementation FindMPI
-# found, as its library's version string says (find_package(MPI) with
-# MPI_DETERMINE_LIBRARY_VERSION): "Open MPI", "MPICH", or "" for any other
-# or where the string is unknown (a cross build). The build names its MPI so
-# in the package files; the installed package compares it with its
-# consumer's (varn_uuid_mpi_mismatch).
+# varn_uuid_mpi_implementation(RESULT [TEXT]): which MPI implementation
+# FindMPI found, as its library's version string says (find_package(MPI)
+# with MPI_DETERMINE_LIBRARY_VERSION), or that TEXT, what its library or its
+# launcher (mpiexec --version) says of itself, names: "Open MPI", "MPICH",
+# or "" for any other or where the text is unknown (a cross build). The
+# build names its MPI so in the package files; the installed package
+# compares it with its consumer's (varn_uuid_mpi_mismatch).
 function(varn_uuid_mpi_implementation result)
-  if(MPI_C_LIBRARY_VERSION_STRING MATCHES "^Open MPI ")
+  set(text "${MPI_C_LIBRARY_VERSION_STRING}")
+  if(ARGC GREATER 1)
+    set(text "${ARGV1}")
+  endif()
+  if(text MATCHES "^(Open MPI |[^ ]+ \\(OpenRTE\\) )")
     set(${result} "Open MPI" PARENT_SCOPE)
-  elseif(MPI_C_LIBRARY_VERSION_STRING MATCHES "^MPICH Version:")
+  elseif(text MATCHES "^(MPICH Version:|HYDRA build details:)")
     set(${result} "MPICH" PARENT_SCOPE)
   else()
     set(${result} "" PARENT_SCOPE)
