@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# cpu_name_test.sh LSCPU_OUTPUT EXPECTED: scripts/bench names the CPU as
+# cpu_name_test.sh LSCPU_OUTPUT EXPECTED: bench/run names the CPU as
 # EXPECTED on a host whose lscpu prints the file LSCPU_OUTPUT ("-": an lscpu
 # that fails, as where it is not installed).
 set -euo pipefail
@@ -14,7 +14,7 @@ else
   printf '#!/bin/sh\ncat "%s"\n' "$lscpu_output" >"$fake/lscpu"
 fi
 chmod +x "$fake/lscpu"
-named=$(PATH=$fake:$PATH "$(dirname "$0")/../scripts/bench" --cpu-name)
+named=$(PATH=$fake:$PATH "$(dirname "$0")/run" --cpu-name)
 if [[ $named != "$expected" ]]; then
   echo "named '$named', expected '$expected'"
   exit 1

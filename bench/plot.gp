@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# The chart of docs/bench.dat: each operation's time as a ratio to its floor,
+# The chart of results.dat: each operation's time as a ratio to its floor,
 # per MPI implementation and run, with the target as a mark.
 set terminal svg size 960,480 dynamic font "sans,11"
 set output ARG2

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-"""Turns the benchmark runs of scripts/bench into docs/bench.md (the tables)
-and docs/bench.dat (the chart's data).
+"""Turns the benchmark runs of bench/run into results.md (the tables) and
+results.dat (the chart's data).
 
-    bench_report.py RUNS_DIR DOCS_DIR
+    report.py RUNS_DIR RESULTS_DIR
 
 RUNS_DIR holds one folder per complete run, each benchmark's output with the
 context of its run (machine, code, date, load average). The tables show the
@@ -62,7 +62,7 @@ def medians(output):
 
 
 class Run:
-    """One complete run of scripts/bench: its circumstances and medians."""
+    """One complete run of bench/run: its circumstances and medians."""
 
     def __init__(self, folder):
         def output(name):
@@ -144,13 +144,13 @@ def circumstances(runs):
                "both, and \"moved\" is the largest change of a ratio between them")
     else:
         how = "in one run (run it again to see how far the ratios move)"
-    return [f"Measured on {about['machine']} by `scripts/bench`, {how}: medians of "
+    return [f"Measured on {about['machine']} by `bench/run`, {how}: medians of "
             f"{about['repetitions']} repetitions each, interleaved at random "
             f"({each}). Ratios, not times.", ""]
 
 
 def main():
-    runs_dir, docs = (pathlib.Path(arg) for arg in sys.argv[1:3])
+    runs_dir, results = (pathlib.Path(arg) for arg in sys.argv[1:3])
     runs = runs_to_show(runs_dir)
     keys = [key for key, _ in IMPLEMENTATIONS]
 
@@ -199,8 +199,8 @@ def main():
         f"{found[key]['BM_Call_PMPI_Get_processor_name'] / found[key]['BM_Call_PMPI_Wtime']:.1f}"
         for key in keys) + " |")
 
-    (docs / "bench.md").write_text("\n".join(lines) + "\n")
-    with open(docs / "bench.dat", "w") as dat:
+    (results / "results.md").write_text("\n".join(lines) + "\n")
+    with open(results / "results.dat", "w") as dat:
         dat.write('operation target ' + " ".join(f'"{name}"' for name in series(runs)) + "\n")
         for what, ratios, target in chart:
             dat.write(f'"{what}" {target if target else "NaN"} '
