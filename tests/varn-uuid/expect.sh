@@ -30,6 +30,10 @@ while [[ $1 != -- ]]; do
   shift
 done
 shift
+if [[ " ${checks[*]} " == *" --json "* ]] && ! command -v python3 >/dev/null; then
+  echo "skipped: no python3 to read the JSON with"
+  exit 77
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
