@@ -2,8 +2,8 @@
  * SPDX-License-Identifier: BSD-3-Clause */
 /* A program built against the installed package, as a user would, calling
  * an operation of each source file (the byte order's calls into varn_util).
- * It also names the identifier and MPI libraries it has loaded, so that a
- * test can tell which build of the package and which MPI a job really ran
+ * Rank 0 also names the identifier and MPI libraries it has loaded, so that
+ * a test can tell which build of the package and which MPI a job really ran
  * with. */
 #define _GNU_SOURCE
 #include <link.h>
@@ -38,11 +38,12 @@ int main(int argc, char **argv) {
   VARN_Uuid_generate(a);
   VARN_Uuid_generate(b);
   VARN_Uuid_sprint(a, text);
-  printf("%s\n", text);
   VARN_Uuid_copy(a, converted);
   VARN_Uuid_swap_bytes(converted);
   VARN_Uuid_swap_bytes(converted);
+  /* Rank 0 alone prints: the launcher may interleave the lines of ranks. */
   if (rank == 0) {
+    printf("%s\n", text);
     dl_iterate_phdr(print_if_ours_or_mpi, NULL);
   }
   VARN_Uuid_finalize();
