@@ -11,8 +11,18 @@ set -euo pipefail
 src=$1 work=$2
 shift 2
 
-commands=$work/compile_commands.json
-parent_command=$(grep -E '"command": .*parent\.c' "$commands")
+# The builder's own flags (CFLAGS and CXXFLAGS, which CMake takes as its
+# CMAKE_C_FLAGS and CMAKE_CXX_FLAGS, such as Debian's -Wformat
+# -Werror=format-security) are the builder's to give everyone: left out of
+# the commands before they are read.
+mapfile -t builders < <(sed -nE 's/^CMAKE_(C|CXX)_FLAGS(_[A-Z]+)?:[A-Z]+=(.+)$/\3/p' \
+  "$work/CMakeCache.txt" | tr ' ' '\n' | sort -u)
+commands=$work/compile_commands
+while IFS= read -r line; do
+  for flag in "${builders[@]}"; do line=${line// "$flag" / }; done
+  printf '%s\n' "$line"
+done < <(sed 's/ /  /g' "$work/compile_commands.json") >"$commands"
+parent_command=$(grep -E '"command": .*/parent[a-z_]*\.c' "$commands")
 if grep -E -- ' -W| -D_XOPEN| -fvisibility' <<<"$parent_command"; then
   echo "the parent's code is compiled with the module's flags, above"
   exit 1
