@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # Makes the source tarball with scripts/dist, and again from a fresh clone of
 # the same commit a second later, and checks that the two are the same bytes
-# and hold the committed files alone, under varn-uuid-VERSION/. Then builds
+# and hold the committed files alone, under varn-uuid-VERSION/, whatever the
+# work tree holds, and that a wrong command line is refused. Then builds
 # the tarball where no git repository is, runs its unit tests and installs
 # it into a staging folder, as a distribution's package build does.
 #   dist.sh SOURCE_DIR WORK_DIR VERSION MPI_C_COMPILER
@@ -31,6 +32,23 @@ sleep 1
 "$work/clone/scripts/dist" "$work/second" >/dev/null
 cmp "$tarball" "$work/second/$name.tar.gz" ||
   { echo "two tarballs of commit $commit differ"; exit 1; }
+
+# A wrong command line is an error of its own; the version and the files are
+# the commit's, whatever the work tree's header says.
+for args in "" "$work/a $work/b"; do
+  status=0
+  # shellcheck disable=SC2086 # none, or two words
+  "$work/clone/scripts/dist" $args >/dev/null 2>&1 || status=$?
+  [[ $status == 2 ]] || { echo "scripts/dist $args ended with $status, not 2 (usage)"; exit 1; }
+done
+sed -i 's/^#define VARN_UUID_VERSION_PATCH [0-9]*$/#define VARN_UUID_VERSION_PATCH 999/' \
+  "$work/clone/include/varn_uuid.h"
+made=$("$work/clone/scripts/dist" "$work/third")
+if [[ $made != "$work/third/$name.tar.gz" ]] || ! cmp -s "$tarball" "$made"; then
+  echo "with the work tree's header changed, scripts/dist made $made, not the commit's"
+  exit 1
+fi
+git -C "$work/clone" checkout -q -- include/varn_uuid.h
 
 # Every entry under the one folder, and the files those of the commit.
 outside=$(tar -tzf "$tarball" | grep -v "^$name/" || true)
