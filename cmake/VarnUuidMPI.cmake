@@ -35,7 +35,8 @@ function(varn_uuid_mpi_mismatch package result)
   string(TOLOWER "${consumers}" suffix)
   string(REPLACE " " "" suffix "${suffix}")
   set(${result} "${package} is built against ${ours}, but this project's MPI is ${consumers} \
-(MPI_C_COMPILER: ${MPI_C_COMPILER}). Set MPI_C_COMPILER to ${ours}'s mpicc, or use the package \
+(MPI_C_COMPILER: ${MPI_C_COMPILER}). Set MPI_C_COMPILER to ${ours}'s mpicc, in a new build \
+folder or with cmake --fresh, as FindMPI keeps what it found in the cache; or use the package \
 built for ${consumers} (find_package(VarnUuid_${suffix}) where the builds for each MPI are \
 installed side by side)." PARENT_SCOPE)
 endfunction()

@@ -102,6 +102,26 @@ if [[ $shared == ON ]]; then
     { echo "$program does not load the installed libvarn_uuid: $loaded"; exit 1; }
 fi
 
+# A project of C++ alone is told to enable C, which MPI's C interface needs.
+mkdir -p "$work/cxx_only"
+printf '%s\n' "cmake_minimum_required(VERSION 3.25)" "project(cxx_only LANGUAGES CXX)" \
+  "find_package($package REQUIRED)" >"$work/cxx_only/CMakeLists.txt"
+if cmake -S "$work/cxx_only" -B "$work/cxx_only/build" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DMPI_C_COMPILER="$mpicc" >"$work/cxx_only.log" 2>&1; then
+  echo "a project of C++ alone configured against $package, which finds MPI's C interface"
+  exit 1
+fi
+tr -s ' \n' '  ' <"$work/cxx_only.log" | grep -qF "which needs C among the project's languages" ||
+  { echo "a project of C++ alone was not told to enable C:"; cat "$work/cxx_only.log"; exit 1; }
+
+# MPI and the utility are the library's own to link: required privately,
+# so that a dynamic link names neither.
+[[ -z $(pkg-config --print-requires "$pc_uuid") ]] ||
+  { echo "$pc_uuid.pc requires $(pkg-config --print-requires "$pc_uuid") of every link"; exit 1; }
+private=$(pkg-config --print-requires-private "$pc_uuid")
+grep -q "^$pc_util = " <<<"$private" && grep -qE '^(ompi-c|mpich)$' <<<"$private" ||
+  { echo "$pc_uuid.pc requires privately '$private', not $pc_util and its MPI's module"; exit 1; }
+
 # Both kinds of package file name the MPI they were built against.
 mpi=$(pkg-config --variable=mpi "$pc_uuid")
 [[ $mpi == "Open MPI" || $mpi == MPICH ]] || { echo "$pc_uuid.pc names MPI '$mpi'"; exit 1; }
