@@ -134,7 +134,7 @@ grep -qF -- "-- $package is built against $mpi" "$work/consumer.log" ||
 source "$here/../abi/symbols.sh"
 for lib in uuid util; do
   mapfile -t names < <(interface_exports $lib)
-  expect_exports "$libdir/libvarn_$lib$lib_suffix.so" "${names[@]}"
+  expect_exports "$libdir/libvarn_$lib$([[ $lib == util ]] || echo "$lib_suffix").so" "${names[@]}"
 done
 expect_pmpi_only "$libdir/libvarn_uuid$lib_suffix.so"
 undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid$lib_suffix.so")

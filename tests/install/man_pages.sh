@@ -72,10 +72,10 @@ done
 recipe=$work/recipe
 mkdir -p "$recipe"
 # The page names the unsuffixed package, which a suffixed build's names
-# stand for.
+# stand for (the utility's take no suffix).
 awk '/^   Linking$/ { on = 1; next } /^   [A-Z]/ { on = 0 } on' "$work/varn_uuid.7.txt" |
   sed -n 's/^           //p' |
-  sed -E "s/find_package\(VarnUuid /find_package($package /; s/varn-(uuid|util)\)/varn-\1${suffix:+-$suffix})/g" \
+  sed -E "s/find_package\(VarnUuid /find_package($package /; s/varn-uuid\)/$pc_uuid)/g" \
     >"$recipe/lines"
 grep -q '^find_package(VarnUuid' "$recipe/lines" ||
   { echo "varn_uuid(7) shows no recipe for linking:"; cat "$work/varn_uuid.7.txt"; exit 1; }

@@ -33,12 +33,17 @@ for mpi in openmpi mpich; do
   cmake --install "$work/build-$mpi" --prefix "$prefix" >/dev/null
 done
 
-# The headers and the manual pages are the same and need no MPI; every other
+# The headers and the manual pages are the same and need no MPI, and so is
+# the utility, library and pkg-config module, which calls none; every other
 # file is one build's.
 shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h")
 for page in "$source_dir"/man/*; do
   shared+=("$prefix/share/man/man${page##*.}/$(basename "$page")")
 done
+util_files=$(grep -E '/(libvarn_util\.so[.0-9]*|varn-util\.pc)$' "$work/build-openmpi/install_manifest.txt")
+[[ $(wc -l <<<"$util_files") -eq 4 ]] ||
+  { echo "not the utility's three library names and its module: $util_files"; exit 1; }
+mapfile -t -O "${#shared[@]}" shared <<<"$util_files"
 both=$(comm -12 <(sort "$work/build-openmpi/install_manifest.txt") \
   <(sort "$work/build-mpich/install_manifest.txt") | tr '\n' ' ')
 if [[ $both != "$(printf '%s\n' "${shared[@]}" | sort | tr '\n' ' ')" ]]; then
@@ -54,7 +59,7 @@ libraries() {
 # check_job MPI OUTPUT: it loaded this build's libraries and its own MPI's.
 check_job() {
   local expected got
-  expected="${mpi_library[$1]} prefix:libvarn_util_$1.so prefix:libvarn_uuid_$1.so "
+  expected="${mpi_library[$1]} prefix:libvarn_util.so prefix:libvarn_uuid_$1.so "
   got=$(libraries "$2")
   [[ $got == "$expected" ]] || { echo "$2: loaded $got, not $expected"; exit 1; }
 }
