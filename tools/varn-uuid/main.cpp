@@ -7,6 +7,7 @@
 // then on all of them decide alike; rank 0 alone speaks.
 #include <mpi.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -67,8 +68,9 @@ Every rank must be given the same command line.
 
 Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
 be equal, but none were; 2 equal identifiers were made; 3 a bad command line
-on any rank, ranks given different ones, or too little memory; 4 the output
-could not be written. See varn-uuid(1).
+on any rank, ranks given different ones, a launch that did not join its
+processes into one job, or too little memory; 4 the output could not be
+written. See varn-uuid(1).
 )",
               program);
   varn_uuid_tool::output_failed();  // keeps why a write failed
@@ -267,6 +269,37 @@ CommandLine job_line(CommandLine line, int rank, int size) {
   return line;
 }
 
+// The largest count of processes that the variables NAMES hold, with the
+// variable that holds it in told; -1 where none of them is set.
+long largest_count(std::initializer_list<const char *> names,
+                   std::string &told) {
+  long largest = -1;
+  for (const char *name : names) {
+    const char *value = std::getenv(name);
+    if (value == nullptr) {
+      continue;
+    }
+    const long count = std::max(0L, std::strtol(value, nullptr, 10));
+    if (count > largest) {
+      largest = count;
+      told = joined({name, "=", value});
+    }
+  }
+  return largest;
+}
+
+// How many processes the launcher started, as it tells each of them: in its
+// own words (Open MPI's, or PMI's, which MPICH's and others speak), or else in
+// Slurm's; -1 where none says. A launcher's word goes before Slurm's, as a
+// job of one rank may be run on purpose within an allocation of more tasks.
+long launched_processes(std::string &told) {
+  const long launched =
+      largest_count({"OMPI_COMM_WORLD_SIZE", "PMI_SIZE"}, told);
+  return launched >= 0
+             ? launched
+             : largest_count({"SLURM_STEP_NUM_TASKS", "SLURM_NTASKS"}, told);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -277,7 +310,19 @@ int main(int argc, char **argv) {
   int size = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &size);
-  const CommandLine line = job_line(parse(argc, argv), rank, size);
+  CommandLine line = job_line(parse(argc, argv), rank, size);
+  // A rank that is a job of its own where its launcher started more (the
+  // launcher of another MPI, or a launch that does not join the processes)
+  // would check its own identifiers alone and find them distinct.
+  std::string told;
+  const long launched = launched_processes(told);
+  if (line.error.empty() && size == 1 && launched > 1 &&
+      (line.command == Command::make || line.command == Command::check)) {
+    line.error =
+        joined({"this process is a job of 1 rank, but its launcher started ",
+                std::to_string(launched), " (", told,
+                "): launch it with the mpiexec of the MPI it is built with"});
+  }
   Status status = varn_uuid_tool::succeeded;
   if (!line.error.empty()) {
     if (rank == 0) {
