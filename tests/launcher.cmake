@@ -13,3 +13,8 @@ endif()
 # MPI's launcher stops where its agent is not found, unless it is one that
 # is: false, never called.
 set(ENV{OMPI_MCA_plm_rsh_agent} false)
+# Where a rank ends with a status other than 0, Open MPI's launcher ends the
+# others and waits a second for them to go, twice, even where all have gone:
+# each such job took 2 s more. None is left to wait for, as the program has
+# written all it has before any rank ends.
+set(ENV{OMPI_MCA_odls_base_sigkill_timeout} 0)
