@@ -6,8 +6,11 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages that building and testing the module needs.
-base_packages=(g++ cmake ninja-build pkgconf binutils locales
+# Debian packages that building and testing the module needs; netbase's
+# /etc/hosts, which a minimal system lacks, names localhost, which MPI's
+# launchers look up: without it each lookup asks the DNS, and now and then a
+# job waits 5 s for its answer.
+base_packages=(g++ cmake ninja-build pkgconf binutils locales netbase
   libopenmpi-dev openmpi-bin libgtest-dev libbenchmark-dev uuid-dev libboost-dev
   clang-format clang-tidy python3)
 # ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
