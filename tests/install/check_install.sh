@@ -137,6 +137,12 @@ for lib in uuid util; do
   expect_exports "$libdir/libvarn_$lib$([[ $lib == util ]] || echo "$lib_suffix").so" "${names[@]}"
 done
 expect_pmpi_only "$libdir/libvarn_uuid$lib_suffix.so"
+# Both name the C library, which a distribution's tools read as what they
+# need, though the utility calls none of it.
+for lib in "libvarn_uuid$lib_suffix.so" libvarn_util.so; do
+  readelf -d "$libdir/$lib" | grep -qF '(NEEDED)             Shared library: [libc.so' ||
+    { echo "$lib does not name the C library:"; readelf -d "$libdir/$lib" | grep NEEDED; exit 1; }
+done
 undefined=$(nm -D --undefined-only --without-symbol-versions "$libdir/libvarn_uuid$lib_suffix.so")
 grep -qw VARN_Util_swap_bytes <<<"$undefined" ||
   { echo "libvarn_uuid does not call VARN_Util_swap_bytes"; exit 1; }
