@@ -17,10 +17,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 source "$here/names.sh"
 
+# The build's settings that a packager may give (CONTRIBUTING.md).
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+relocatable=$(setting VARN_UUID_RELOCATABLE_PKGCONFIG)
+configured_prefix=$(setting CMAKE_INSTALL_PREFIX)
+configured_libdir=$(setting CMAKE_INSTALL_LIBDIR)
+
 rm -rf "$work"
-# Installed into one folder and used from another: nothing may lead back.
-cmake --install "$build" --prefix "$work/moved_from" >/dev/null
-mv "$work/moved_from" "$prefix"
+if [[ $relocatable == ON ]]; then
+  # Installed into one folder and used from another: nothing may lead back.
+  cmake --install "$build" --prefix "$work/moved_from" >/dev/null
+  mv "$work/moved_from" "$prefix"
+else
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+fi
 
 pc=$(find "$prefix" -name "$pc_uuid.pc")
 config=$(find "$prefix" -name "${package}Config.cmake")
@@ -31,21 +41,41 @@ done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
 [[ $config == "$prefix"/lib*/cmake/$package/* ]] || { echo "config at $config"; exit 1; }
 
-# Paths only through ${prefix} and the like in the pkg-config files; none of
-# this machine's MPI, build or sources in any package file.
-if grep -nE '(^[a-z_]+=|[ ,:])/' "$(dirname "$pc")"/*.pc; then
+# Paths only through ${prefix} and the like in the pkg-config files, or the
+# prefix installed into where they name it; none of this machine's MPI,
+# build or sources in any package file. Comments aside, CMake's own files
+# name the folder they were configured to go to where that is under /usr,
+# to see through a /lib that links to /usr/lib.
+package_lines() {
+  local file
+  for file in "$(dirname "$pc")"/*.pc "$(dirname "$config")"/*; do
+    grep -v '^[[:space:]]*#' "$file" | grep -vxF "prefix=$prefix" |
+      grep -vF "\"$configured_prefix/$configured_libdir/cmake/$package\"" |
+      sed "s/^/${file##*/}: /" || true
+  done
+}
+if package_lines | grep -E '^[^ ]+\.pc: ([a-z_]+=|.*[ ,:])/'; then
   echo "absolute paths in the pkg-config files above"
   exit 1
 fi
 source_dir=$(cd "$here/../.." && pwd)
-if grep -rnF -e "$source_dir" -e "$(cd "$build" && pwd)" -e "$work/moved_from" -e /usr/ \
-  "$(dirname "$pc")" "$(dirname "$config")"; then
+if package_lines | grep -F -e "$source_dir" -e "$(cd "$build" && pwd)" -e "$work/moved_from" -e /usr/; then
   echo "paths of the build machine in the package files above"
+  exit 1
+fi
+if [[ $relocatable != ON ]] && ! grep -qxF "prefix=$prefix" "$pc"; then
+  echo "$pc does not name the prefix installed into, $prefix"
   exit 1
 fi
 
 export PKG_CONFIG_PATH=$(dirname "$pc")
-libdir=$(pkg-config --variable=libdir "$pc_uuid")
+libdir=$(realpath "$(pkg-config --variable=libdir "$pc_uuid")")
+# Without the installed RUNPATHs (CMAKE_SKIP_INSTALL_RPATH, as distributions
+# build), libvarn_uuid finds libvarn_util where the loader looks, as a
+# system's libraries do: here, where LD_LIBRARY_PATH says.
+if [[ $(setting CMAKE_SKIP_INSTALL_RPATH) =~ ^(ON|TRUE|YES|1)$ ]]; then
+  export LD_LIBRARY_PATH=$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+fi
 static=$([[ $shared == ON ]] || echo --static)
 # shellcheck disable=SC2046
 "$mpicc" -Wall -Wextra -Werror "$here/consumer.c" -o "$work/consumer_pkg_config" \
@@ -53,7 +83,7 @@ static=$([[ $shared == ON ]] || echo --static)
 "$@" "$work/consumer_pkg_config" | tee "$work/pkg_config.out"
 if [[ $shared == ON ]]; then
   loaded=$(sed -n 's/^loaded //p' "$work/pkg_config.out" | xargs -r realpath)
-  grep -q "^$prefix/lib[^/]*/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
+  grep -q "^$libdir/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
     { echo "the consumer did not load the installed libvarn_uuid: $loaded"; exit 1; }
 else
   # The static archive's MPI calls are left for the program's link: the MPI
@@ -98,7 +128,7 @@ grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
   { echo "$program check printed no table"; exit 1; }
 if [[ $shared == ON ]]; then
   loaded=$(ldd "$prefix/bin/$program" | awk '$1 ~ /^libvarn_uuid/ { print $3 }' | xargs -r realpath)
-  grep -q "^$prefix/lib[^/]*/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
+  grep -q "^$libdir/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
     { echo "$program does not load the installed libvarn_uuid: $loaded"; exit 1; }
 fi
 
