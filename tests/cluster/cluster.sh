@@ -83,9 +83,9 @@ if [[ $role == outside ]]; then
   # Nothing of the cluster is left: no process that names its folder.
   for cmdline in /proc/[0-9]*/cmdline; do
     [[ $cmdline != "/proc/$$/cmdline" ]] || continue
-    args=$(tr '\0' ' ' 2>/dev/null <"$cmdline") || continue
-    if [[ $args == *"$dir/"* ]]; then
-      echo "FAILED: the cluster left a process running: ${cmdline//[^0-9]/} $args"
+    mapfile -d '' args 2>/dev/null <"$cmdline" || continue
+    if [[ "${args[*]}" == *"$dir/"* ]]; then
+      echo "FAILED: the cluster left a process running: ${cmdline//[^0-9]/} ${args[*]}"
       status=1
     fi
   done
@@ -106,20 +106,26 @@ ip link add vcbr type bridge
 ip addr add 10.23.0.1/16 dev vcbr
 ip link set vcbr up
 
-daemons=()
-# Stops the daemons by their process ids: the controller first, which
-# would otherwise wait for the nodes that went before it, then the nodes,
-# then munged; TERM, and KILL for any still there after 5 s.
-# shellcheck disable=SC2317 # run by the trap
-stop() {
+munge='' controller='' nodes=()
+# end PID...: ends the processes, TERM, and KILL for any still there after
+# 5 s.
+# shellcheck disable=SC2317 # run by stop
+end() {
   local pid deadline=$((SECONDS + 5))
-  trap - INT TERM
-  [[ -z ${command_pid-} ]] || kill -TERM "$command_pid" 2>/dev/null || true
-  for pid in ${controller-} "${daemons[@]}"; do
-    kill -TERM "$pid" 2>/dev/null || true
+  kill -TERM "$@" 2>/dev/null || true
+  for pid; do
     while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.02; done
     kill -KILL "$pid" 2>/dev/null || true
   done
+}
+# Stops the command and the daemons, by their process ids: the controller
+# first, which would otherwise wait for the nodes that went before it, then
+# the nodes, then munged.
+# shellcheck disable=SC2317,SC2086 # run by the trap; each a process id or none
+stop() {
+  trap - INT TERM
+  end ${command_pid-} $controller
+  end "${nodes[@]}" $munge
 }
 trap stop EXIT
 trap 'exit 143' TERM
@@ -134,9 +140,9 @@ SlurmUser=root
 SlurmdUser=root
 AuthType=auth/munge
 CredType=cred/munge
-AuthInfo=socket=$dir/munge/socket
+AuthInfo=socket=/run/munge/socket
 StateSaveLocation=$dir/state
-SlurmdSpoolDir=$dir/state/%n
+SlurmdSpoolDir=/run/slurmd
 SlurmctldPidFile=$dir/state/slurmctld.pid
 SlurmdPidFile=$dir/state/%n.pid
 SlurmctldLogFile=$dir/log/slurmctld.log
@@ -170,22 +176,25 @@ mount --bind "$dir/hosts" /etc/hosts
 
 dd if=/dev/urandom of="$dir/munge/key" bs=1024 count=1 status=none
 chmod 600 "$dir/munge/key"
-munged --foreground --force --socket="$dir/munge/socket" --key-file="$dir/munge/key" \
+mkdir /run/munge
+mount --bind "$dir/munge" /run/munge
+munged --foreground --force --socket=/run/munge/socket --key-file="$dir/munge/key" \
   --pid-file="$dir/munge/pid" --log-file="$dir/log/munged.log" \
   --seed-file="$dir/munge/seed" 2>>"$dir/log/munged.log" &
-daemons=("$!")
-for _ in {1..100}; do [[ -S $dir/munge/socket ]] && break; sleep 0.05; done
+munge=$!
+for _ in {1..100}; do [[ -S /run/munge/socket ]] && break; sleep 0.05; done
 slurmctld -D -f "$conf" 2>>"$dir/log/slurmctld.log" &
-daemons=("$!" "${daemons[@]}")
 controller=$!
 
 # Each node makes its own end of its link, named eth0, from inside its
 # namespaces, with the other end in the head's (process 1's), which puts it
 # on the bridge; then it becomes its slurmd.
 # shellcheck disable=SC2016 # expanded by the node's shell
-node='i=$1 name=$2 address=$3 conf=$4 log=$5
+node='i=$1 name=$2 address=$3 conf=$4 log=$5 munge=$6
   hostname "$name"
   mount -t tmpfs -o mode=755 run /run
+  mkdir /run/munge
+  mount --bind "$munge" /run/munge
   mount -t tmpfs -o mode=1777 shm /dev/shm
   mount -t tmpfs -o mode=1777 tmp /tmp
   mount -t sysfs sysfs /sys
@@ -200,15 +209,16 @@ node='i=$1 name=$2 address=$3 conf=$4 log=$5
   exec slurmd -D -N "$name" -f "$conf" 2>>"$log"'
 for i in "${!names[@]}"; do
   address=10.23.$(((i + 2) / 256)).$(((i + 2) % 256))
-  mkdir "$dir/state/${names[i]}"
   unshare --net --uts --mount --propagation private -- \
-    bash -c "$node" node "$i" "${names[i]}" "$address" "$conf" "$dir/log/${names[i]}.log" &
-  daemons=("$!" "${daemons[@]}")
+    bash -c "$node" node "$i" "${names[i]}" "$address" "$conf" "$dir/log/${names[i]}.log" "$dir/munge" &
+  nodes+=("$!")
 done
 
 deadline=$((SECONDS + 30))
 until [[ $(sinfo -h -N -t idle -o %N 2>/dev/null | sort -u | wc -l) -eq ${#names[@]} ]]; do
-  for pid in "${daemons[@]}"; do kill -0 "$pid" 2>/dev/null || deadline=0; done
+  for pid in "$munge" "$controller" "${nodes[@]}"; do
+    kill -0 "$pid" 2>/dev/null || deadline=0
+  done
   if ((SECONDS >= deadline)); then
     echo "FAILED: the nodes were not idle within 30 s, or a daemon ended:"
     sinfo -N || true

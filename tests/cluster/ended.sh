@@ -45,8 +45,8 @@ until ((SECONDS - started > 10)); do
   left=()
   for cmdline in /proc/[0-9]*/cmdline; do
     [[ $cmdline != "/proc/$$/cmdline" ]] || continue
-    args=$(tr '\0' ' ' 2>/dev/null <"$cmdline") || continue
-    [[ $args != *"$dir/"* ]] || left+=("${cmdline//[^0-9]/} $args")
+    mapfile -d '' args 2>/dev/null <"$cmdline" || continue
+    [[ "${args[*]}" != *"$dir/"* ]] || left+=("${cmdline//[^0-9]/} ${args[*]}")
   done
   [[ ${#left[@]} -eq 0 ]] && break
   sleep 0.1
