@@ -107,11 +107,12 @@ ip addr add 10.23.0.1/16 dev vcbr
 ip link set vcbr up
 
 munge='' controller='' nodes=()
-# end PID...: ends the processes, TERM, and KILL for any still there after
-# 5 s.
+# end SECONDS PID...: ends the processes, TERM, and KILL for any still there
+# after SECONDS.
 # shellcheck disable=SC2317 # run by stop
 end() {
-  local pid deadline=$((SECONDS + 5))
+  local pid deadline=$((SECONDS + $1))
+  shift
   kill -TERM "$@" 2>/dev/null || true
   for pid; do
     while kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)); do sleep 0.02; done
@@ -120,12 +121,14 @@ end() {
 }
 # Stops the command and the daemons, by their process ids: the controller
 # first, which would otherwise wait for the nodes that went before it, then
-# the nodes, then munged.
+# the nodes, then munged. The controller gets a second, where it would wait
+# 3 s for a node that is gone: what it saves is not read again.
 # shellcheck disable=SC2317,SC2086 # run by the trap; each a process id or none
 stop() {
   trap - INT TERM
-  end ${command_pid-} $controller
-  end "${nodes[@]}" $munge
+  end 5 ${command_pid-}
+  end 1 $controller
+  end 5 "${nodes[@]}" $munge
 }
 trap stop EXIT
 trap 'exit 143' TERM

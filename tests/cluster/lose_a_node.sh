@@ -9,15 +9,17 @@
 # Prints the job's output, and its status and time last.
 #   lose_a_node.sh NODE PROGRAM -- COMMAND...
 set -euo pipefail
-node=$1 program=$(readlink -f "$2")
+node=$1 program=$2
 shift 3
 
+# The processes of the node are those in its slurmd's UTS namespace; the
+# tests compare files (-ef), the namespaces' and the programs', with no
+# process started, so that the rank is found within a millisecond.
 slurmd=$(<"$(dirname "$SLURM_CONF")/state/$node.pid")
-uts=$(readlink "/proc/$slurmd/ns/uts")
-on_node() {  # the processes of the node, by its UTS namespace
+on_node() {
   local entry
   for entry in /proc/[0-9]*; do
-    [[ $(readlink "$entry/ns/uts" 2>/dev/null) == "$uts" ]] && echo "${entry#/proc/}"
+    [[ $entry/ns/uts -ef /proc/$slurmd/ns/uts ]] && echo "${entry#/proc/}"
   done
   return 0
 }
@@ -28,9 +30,13 @@ job=$!
 rank=
 until [[ -n $rank ]]; do
   kill -0 "$job" 2>/dev/null || { echo "FAILED: the job ended before a rank ran on $node"; exit 1; }
-  for pid in $(on_node); do
-    [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$program" ]] && rank=$pid && break
+  for entry in /proc/[0-9]*; do
+    if [[ $entry/ns/uts -ef /proc/$slurmd/ns/uts && $entry/exe -ef $program ]]; then
+      rank=${entry#/proc/}
+      break
+    fi
   done
+  [[ -n $rank ]] || sleep 0.01
 done
 kill -STOP "$rank"
 sleep 1
