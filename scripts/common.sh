@@ -18,11 +18,14 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales netbase
 # hosts (with GoogleTest's sources), the ABI check, the builds of Autotools,
 # libtool and Meson that take the module in and the README's own (with make),
 # and the manual pages' lint (with the C library's pages, which they refer
-# to) and reading, and the licence of every file.
+# to) and reading, the licence of every file, and the Slurm cluster that
+# the tests make (tests/cluster/): its daemons, commands and munge, ip for
+# its network and ps.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
   g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabihf
   g++-powerpc-linux-gnu qemu-user-static googletest abigail-tools
-  autoconf automake libtool make meson mandoc manpages-dev man-db reuse)
+  autoconf automake libtool make meson mandoc manpages-dev man-db reuse
+  slurmd slurmctld slurm-client munge iproute2 procps)
 
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {

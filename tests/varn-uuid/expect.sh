@@ -18,6 +18,9 @@
 #                    Python expression EXPR holds
 #   --hosts PREFIX   the ranks run on hosts named PREFIX and their rank (else
 #                    on this one), for the checks after it
+#   --rank-hosts H0,H1,...
+#                    the ranks run on the hosts named, rank 0 on H0 and so on,
+#                    for the checks after it
 #   --made RANKS K   the lines of make: K of each rank, in rank order
 #   --made-hex RANKS K
 #                    the same, of make --hex
@@ -64,12 +67,19 @@ rows() { awk '/^ / { sub(/^ +/, " "); line = line $0; next }
 # whose random number (read in this little-endian host's order) and name
 # field are the text's; every identifier distinct.
 prefix=""
+rank_hosts=()
 made() {
   local ranks=$1 k=$2 with_hex=$3 n=0 rank text hex name field random bytes
   while read -r rank text hex; do
     [[ $rank =~ ^[0-9]+$ && $rank -eq $((n / k)) ]] ||
       fail "line $((n + 1)) is of rank $rank, not $((n / k))"
-    if [[ -n $prefix ]]; then name=$prefix$rank; else name=$(hostname); fi
+    if [[ ${#rank_hosts[@]} -gt 0 ]]; then
+      name=${rank_hosts[rank]-}
+    elif [[ -n $prefix ]]; then
+      name=$prefix$rank
+    else
+      name=$(hostname)
+    fi
     field=${name:0:20}
     [[ $text =~ ^([0-9]+)-[0-9]+\.[0-9]{6}-(.*)$ && ${BASH_REMATCH[2]} == "$field" ]] ||
       fail "line $((n + 1)): text $text, not of the name field $field"
@@ -113,6 +123,7 @@ while [[ $# -gt 0 ]]; do
       shift 2
       ;;
     --hosts) prefix=$2; shift 2 ;;
+    --rank-hosts) IFS=, read -ra rank_hosts <<<"$2"; shift 2 ;;
     --made) made "$2" "$3" 0; shift 3 ;;
     --made-hex) made "$2" "$3" 1; shift 3 ;;
     *) echo "unknown check $1"; exit 2 ;;
