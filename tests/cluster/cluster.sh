@@ -55,6 +55,12 @@ if [[ $role == outside ]]; then
   said=$(unshare "${namespaces[@]}" true 2>&1) || skip "no namespaces for the cluster: $said"
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
+  # Each node has a /tmp of its own, which hides a DIR under the machine's.
+  if [[ $dir == /tmp || $dir == /tmp/* ]]; then
+    echo "cluster.sh: DIR $dir is under /tmp, which each node has a folder of its own for:" \
+      "give one elsewhere" >&2
+    exit 2
+  fi
   # The head is a child of unshare, which ignores SIGTERM while it waits:
   # a signal to this script is passed on to the head, which stops the
   # cluster; if this script is killed, unshare is killed with it (setpriv's
