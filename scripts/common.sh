@@ -27,6 +27,20 @@ check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
   autoconf automake libtool make meson mandoc manpages-dev man-db reuse
   slurmd slurmctld slurm-client munge iproute2 procps)
 
+# munge's setup makes its key as the user munge, which cannot even start a
+# shell where other users may not search / (a system unpacked into a folder
+# of mode 0700, as a chroot may be): there, the key is made beforehand as
+# munge's setup makes it, and the setup takes it. The tests' clusters have
+# keys of their own.
+munge_key_for_a_closed_root() {
+  [[ -e /etc/munge/munge.key ]] && return 0
+  [[ $(stat -c %A /) == ?????????x ]] && return 0
+  echo "/ is closed to other users: making /etc/munge/munge.key for munge's setup" >&2
+  mkdir -p -m 0700 /etc/munge
+  dd if=/dev/urandom of=/etc/munge/munge.key bs=1024 count=1 status=none
+  chmod 0400 /etc/munge/munge.key
+}
+
 # Installs the missing ones when run as root; otherwise names them and stops.
 require_packages() {
   local missing=() package
@@ -41,6 +55,7 @@ require_packages() {
     exit 1
   fi
   echo "Installing ${missing[*]}" >&2
+  munge_key_for_a_closed_root
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
