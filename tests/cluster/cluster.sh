@@ -51,8 +51,6 @@ if [[ $role == outside ]]; then
   done
   [[ ${#missing[@]} -eq 0 ]] ||
     skip "no ${missing[*]} (Debian: slurmctld slurmd slurm-client munge iproute2)"
-  namespaces=(--net --uts --mount --pid --fork --propagation private)
-  said=$(unshare "${namespaces[@]}" true 2>&1) || skip "no namespaces for the cluster: $said"
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   # Each node has a /tmp of its own, which hides a DIR under the machine's.
@@ -61,6 +59,25 @@ if [[ $role == outside ]]; then
       "give one elsewhere" >&2
     exit 2
   fi
+  # No mount of the cluster's may reach this namespace: the cluster's are
+  # made private, which needs / to be a mount point. Where it is not (a
+  # chroot), they keep the propagation they have, once a mount made in a
+  # namespace of its own is seen to stay there.
+  namespaces=(--net --uts --mount --pid --fork)
+  export cluster_propagation=private
+  if ! said=$(unshare "${namespaces[@]}" --propagation private true 2>&1); then
+    [[ $said == *"root filesystem propagation"* ]] || skip "no namespaces for the cluster: $said"
+    mkdir -p "$dir/probe"
+    unshare --mount --propagation unchanged mount -t tmpfs probe "$dir/probe" ||
+      skip "no mounts in a namespace of its own"
+    if mountpoint -q "$dir/probe"; then
+      umount "$dir/probe"
+      skip "mounts made in a namespace of its own reach this one, as / is no mount point here" \
+        "and the mount that holds it is shared"
+    fi
+    cluster_propagation=unchanged
+  fi
+  namespaces+=(--propagation "$cluster_propagation")
   # The head is a child of unshare, which ignores SIGTERM while it waits:
   # a signal to this script is passed on to the head, which stops the
   # cluster; if this script is killed, unshare is killed with it (setpriv's
@@ -218,7 +235,7 @@ node='i=$1 name=$2 address=$3 conf=$4 log=$5 munge=$6
   exec slurmd -D -N "$name" -f "$conf" 2>>"$log"'
 for i in "${!names[@]}"; do
   address=10.23.$(((i + 2) / 256)).$(((i + 2) % 256))
-  unshare --net --uts --mount --propagation private -- \
+  unshare --net --uts --mount --propagation "$cluster_propagation" -- \
     bash -c "$node" node "$i" "${names[i]}" "$address" "$conf" "$dir/log/${names[i]}.log" "$dir/munge" &
   nodes+=("$!")
 done
