@@ -103,9 +103,10 @@ if [[ $role == outside ]]; then
     wait "$unshare" || status=$?
   done
   status=${ended:-$status}
-  # Nothing of the cluster is left: no process that names its folder.
+  # Nothing of the cluster is left: no process that names its folder (of
+  # this system's: another chroot may hold a folder of the same name).
   for cmdline in /proc/[0-9]*/cmdline; do
-    [[ $cmdline != "/proc/$$/cmdline" ]] || continue
+    [[ $cmdline != "/proc/$$/cmdline" && ${cmdline%/cmdline}/root -ef / ]] || continue
     mapfile -d '' args 2>/dev/null <"$cmdline" || continue
     if [[ "${args[*]}" == *"$dir/"* ]]; then
       echo "FAILED: the cluster left a process running: ${cmdline//[^0-9]/} ${args[*]}"

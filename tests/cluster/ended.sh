@@ -43,8 +43,9 @@ fi
 left=()
 until ((SECONDS - started > 10)); do
   left=()
+  # (of this system's: another chroot may hold a folder of the same name)
   for cmdline in /proc/[0-9]*/cmdline; do
-    [[ $cmdline != "/proc/$$/cmdline" ]] || continue
+    [[ $cmdline != "/proc/$$/cmdline" && ${cmdline%/cmdline}/root -ef / ]] || continue
     mapfile -d '' args 2>/dev/null <"$cmdline" || continue
     [[ "${args[*]}" != *"$dir/"* ]] || left+=("${cmdline//[^0-9]/} ${args[*]}")
   done
