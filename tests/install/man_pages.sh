@@ -14,7 +14,7 @@ build=$1 work=$2 mpicc=$3 program=$4
 shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/names.sh"
-pages=$here/../../man
+pages=("$here"/../../man/* "$here"/../../tools/varn-uuid/man/*)
 prefix=$work/prefix
 mandir=$prefix/share/man
 
@@ -25,7 +25,7 @@ fi
 rm -rf "$work"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-for page in "$pages"/*; do
+for page in "${pages[@]}"; do
   file=$(basename "$page")
   installed=$mandir/man${file##*.}/$file
   if [[ -L $page ]]; then
@@ -41,7 +41,7 @@ pc=$(find "$prefix" -name "$pc_uuid.pc")
 PKG_CONFIG_PATH=$(dirname "$pc")
 export PKG_CONFIG_PATH
 libdir=$(pkg-config --variable=libdir "$pc_uuid")
-for page in "$pages"/*; do
+for page in "${pages[@]}"; do
   file=$(basename "$page")
   name=${file%.*}
   text=$work/$file.txt

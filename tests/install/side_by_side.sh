@@ -37,7 +37,7 @@ done
 # the utility, library and pkg-config module, which calls none; every other
 # file is one build's.
 shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h")
-for page in "$source_dir"/man/*; do
+for page in "$source_dir"/man/* "$source_dir"/tools/varn-uuid/man/*; do
   shared+=("$prefix/share/man/man${page##*.}/$(basename "$page")")
 done
 util_files=$(grep -E '/(libvarn_util\.so[.0-9]*|varn-util\.pc)$' "$work/build-openmpi/install_manifest.txt")

@@ -105,7 +105,8 @@ grep -qE "^ranks +$ranks ranks on .*, $count identifiers each$" "$work/check" ||
 # The pages it refers to.
 grep -E '^\.' "$page" | grep -oE '(^\.| )Xr [^ ]+ [0-9][0-9a-z]*' | awk '{ print $2, $3 }' | sort -u |
   while read -r name number; do
-    [[ -e $man_dir/$name.$number || -e $(dirname "$page")/$name.$number ]] ||
+    [[ -e $man_dir/$name.$number || -e $man_dir/man${number:0:1}/$name.$number ||
+       -e $(dirname "$page")/$name.$number ]] ||
       man -w "$number" "$name" >/dev/null 2>&1 ||
       echo "$name($number)"
   done >"$work/missing"

@@ -5,7 +5,7 @@
 # when the command ends: a head that runs munged, slurmctld and the command,
 # and a node for each name of HOSTLIST (a Slurm host list, as
 # 'compute-rack07-chassis3-node[01-06],n[1-2]'), each with a slurmd of its own.
-#   cluster.sh [--cpus N] DIR HOSTLIST -- COMMAND...
+#   cluster.sh [--cpus N] [--share FOLDER]... DIR HOSTLIST -- COMMAND...
 # Each node has its own network (a veth on the head's bridge), host name,
 # /run, /dev/shm, /tmp, /sys and /etc/hosts; the nodes share the head's process
 # ids, and its IPC, as hosts of one machine would not. The head is a network,
@@ -36,8 +36,14 @@ if [[ ${1-} == --cpus ]]; then
   cpus=$2
   shift 2
 fi
+folders=() shares=()
+while [[ ${1-} == --share ]]; do
+  folders+=("$2")
+  shares+=(--share "$2")
+  shift 2
+done
 if [[ $# -lt 4 || $3 != -- ]]; then
-  echo "usage: cluster.sh [--cpus N] DIR HOSTLIST -- COMMAND..." >&2
+  echo "usage: cluster.sh [--cpus N] [--share FOLDER]... DIR HOSTLIST -- COMMAND..." >&2
   exit 2
 fi
 dir=$1 hostlist=$2
@@ -53,10 +59,11 @@ if [[ $role == outside ]]; then
     skip "no ${missing[*]} (Debian: slurmctld slurmd slurm-client munge iproute2)"
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
-  # Each node has a /tmp of its own, which hides a DIR under the machine's.
-  if [[ $dir == /tmp || $dir == /tmp/* ]]; then
-    echo "cluster.sh: DIR $dir is under /tmp, which each node has a folder of its own for:" \
-      "give one elsewhere" >&2
+  # Each node has a /tmp of its own, which shows it the folder of the
+  # machine's that DIR is in, but not /tmp itself.
+  if [[ $dir == /tmp ]]; then
+    echo "cluster.sh: DIR is /tmp, which each node has a folder of its own for: give a" \
+      "folder in it, or one elsewhere" >&2
     exit 2
   fi
   # No mount of the cluster's may reach this namespace: the cluster's are
@@ -84,7 +91,7 @@ if [[ $role == outside ]]; then
   # parent-death signal) and the head with unshare, and with the head the
   # kernel ends every process of the cluster.
   setpriv --pdeathsig KILL unshare "${namespaces[@]}" --kill-child -- \
-    "$0" --head --cpus "$cpus" "$dir" "$hostlist" -- "$@" &
+    "$0" --head --cpus "$cpus" "${shares[@]}" "$dir" "$hostlist" -- "$@" &
   unshare=$!
   # shellcheck disable=SC2317 # run by the traps
   stop() {
@@ -193,6 +200,17 @@ export SLURM_CONF=$conf
 mapfile -t names < <(scontrol show hostnames "$hostlist")
 hosts="127.0.0.1 localhost
 10.23.0.1 head"
+# The folders of /tmp that DIR and each FOLDER are in, which every node sees
+# as the machine does, as hosts share a network file system: the programs
+# that the nodes run and the libraries they load.
+shared=()
+for folder in "$dir" "${folders[@]}"; do
+  if [[ $folder == /tmp/* ]]; then
+    folder=${folder#/tmp/}
+    folder=/tmp/${folder%%/*}
+    [[ " ${shared[*]} " == *" $folder "* ]] || shared+=("$folder")
+  fi
+done
 for i in "${!names[@]}"; do
   address=10.23.$(((i + 2) / 256)).$(((i + 2) % 256))
   echo "NodeName=${names[i]} NodeAddr=$address CPUs=$cpus" >>"$conf"
@@ -218,12 +236,21 @@ controller=$!
 # on the bridge; then it becomes its slurmd.
 # shellcheck disable=SC2016 # expanded by the node's shell
 node='i=$1 name=$2 address=$3 conf=$4 log=$5 munge=$6
+  shift 6
   hostname "$name"
   mount -t tmpfs -o mode=755 run /run
   mkdir /run/munge
   mount --bind "$munge" /run/munge
   mount -t tmpfs -o mode=1777 shm /dev/shm
+  for shared in "$@"; do
+    mkdir -p "/run/shared$shared"
+    mount --bind "$shared" "/run/shared$shared"
+  done
   mount -t tmpfs -o mode=1777 tmp /tmp
+  for shared in "$@"; do
+    mkdir -p "$shared"
+    mount --bind "/run/shared$shared" "$shared"
+  done
   mount -t sysfs sysfs /sys
   mount -t tmpfs -o mode=755 cgroup /sys/fs/cgroup
   mkdir /sys/fs/cgroup/systemd
@@ -234,10 +261,22 @@ node='i=$1 name=$2 address=$3 conf=$4 log=$5 munge=$6
   ip addr add "$address/16" dev eth0
   ip link set eth0 up
   exec slurmd -D -N "$name" -f "$conf" 2>>"$log"'
+# The folders of /tmp that DIR and each FOLDER are in, which every node sees
+# as the machine does, as hosts share a network file system: the programs
+# that the nodes run and the libraries they load.
+shared=()
+for folder in "$dir" "${folders[@]}"; do
+  if [[ $folder == /tmp/* ]]; then
+    folder=${folder#/tmp/}
+    folder=/tmp/${folder%%/*}
+    [[ " ${shared[*]} " == *" $folder "* ]] || shared+=("$folder")
+  fi
+done
 for i in "${!names[@]}"; do
   address=10.23.$(((i + 2) / 256)).$(((i + 2) % 256))
   unshare --net --uts --mount --propagation "$cluster_propagation" -- \
-    bash -c "$node" node "$i" "${names[i]}" "$address" "$conf" "$dir/log/${names[i]}.log" "$dir/munge" &
+    bash -c "$node" node "$i" "${names[i]}" "$address" "$conf" "$dir/log/${names[i]}.log" "$dir/munge" \
+    "${shared[@]}" &
   nodes+=("$!")
 done
 

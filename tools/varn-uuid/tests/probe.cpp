@@ -25,7 +25,6 @@
 #include <string>
 #include <vector>
 
-#include "record_fields.h"
 #include "records.h"
 #include "repeats.h"
 #include "varn_uuid.h"
@@ -99,7 +98,17 @@ std::vector<Record> make_records(const Options &options) {
   return records;
 }
 
-std::int32_t random_of(const Record &r) { return record::random_of(r.bytes); }
+std::int32_t random_of(const Record &r) {
+  std::int32_t random = 0;
+  std::memcpy(&random, r.bytes + VARN_UUID_RANDOM_OFFSET, sizeof random);
+  return random;
+}
+
+double time_of(const Record &r) {
+  double time = 0;
+  std::memcpy(&time, r.bytes + VARN_UUID_TIME_OFFSET, sizeof time);
+  return time;
+}
 
 // Indexes at which every rank drew the same random number.
 long shared_random_indexes(const std::vector<Record> &mine) {
@@ -179,7 +188,7 @@ int main(int argc, char **argv) {
   const Options options = parse(argc, argv);
 
   std::vector<Record> mine = make_records(options);
-  double first_time = mine.empty() ? 0.0 : record::time_of(mine.front().bytes);
+  double first_time = mine.empty() ? 0.0 : time_of(mine.front());
   double first_times[2] = {first_time, -first_time};
   double extremes[2] = {};
   MPI_Reduce(first_times, extremes, 2, MPI_DOUBLE, MPI_MIN, 0, MPI_COMM_WORLD);

@@ -1,0 +1,103 @@
+# SPDX-FileCopyrightText: 2026 The Varn developers
+# SPDX-License-Identifier: BSD-3-Clause
+# The harness of the tests that run as MPI jobs, for the library's tests and
+# the program's alike: included after find_package(MPI), with varn_uuid_mpi
+# set to the MPI the build is for ("Open MPI", "MPICH" or ""), by the folder
+# whose tests launch jobs, and whose subfolders' tests may too.
+#   job.sh          every process a job starts ends with it
+#   own_hosts.sh    each rank as on a host of its own (namespaces)
+#   launcher.cmake  what every launcher is told (as root, no remote shell)
+#   mpi_main.cpp    main of a GoogleTest program that runs as a job
+#   doc_blocks.py   the code blocks of a document, for the tests that run them
+include_guard(DIRECTORY)
+
+set(varn_uuid_harness ${CMAKE_CURRENT_LIST_DIR})
+set(varn_uuid_job_sh ${varn_uuid_harness}/job.sh)
+set(varn_uuid_own_hosts_sh ${varn_uuid_harness}/own_hosts.sh)
+set(varn_uuid_doc_blocks ${varn_uuid_harness}/doc_blocks.py)
+set(varn_uuid_launcher_settings ${varn_uuid_harness}/launcher.cmake)
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${varn_uuid_launcher_settings})
+
+# varn_uuid_launcher_mpi(VAR LAUNCHER): in VAR, whose launcher LAUNCHER is,
+# as it says itself: "Open MPI", "MPICH", or "".
+function(varn_uuid_launcher_mpi var launcher)
+  execute_process(COMMAND ${launcher} --version OUTPUT_VARIABLE said ERROR_VARIABLE said
+                  TIMEOUT 30)
+  varn_uuid_mpi_implementation(mpi "${said}")
+  set(${var} "${mpi}" PARENT_SCOPE)
+endfunction()
+
+# The jobs run under the launcher of the build's MPI. FindMPI takes the
+# first mpiexec it finds, which may be another MPI's (Debian's
+# /usr/bin/mpiexec is Open MPI's where both are installed): then the one
+# beside MPI_C_COMPILER with its name (mpicc.mpich, mpiexec.mpich) is taken,
+# or the configure says what to set.
+if(MPIEXEC_EXECUTABLE AND varn_uuid_mpi)
+  varn_uuid_launcher_mpi(launcher_mpi ${MPIEXEC_EXECUTABLE})
+  if(launcher_mpi AND NOT launcher_mpi STREQUAL varn_uuid_mpi)
+    cmake_path(GET MPI_C_COMPILER PARENT_PATH compiler_dir)
+    cmake_path(GET MPI_C_COMPILER FILENAME compiler_name)
+    string(REPLACE mpicc mpiexec beside ${compiler_name})
+    find_program(varn_uuid_beside NAMES ${beside} HINTS ${compiler_dir} NO_CACHE)
+    if(varn_uuid_beside)
+      varn_uuid_launcher_mpi(beside_mpi ${varn_uuid_beside})
+    endif()
+    if(NOT varn_uuid_beside OR NOT beside_mpi STREQUAL varn_uuid_mpi)
+      message(FATAL_ERROR "The tests' launcher ${MPIEXEC_EXECUTABLE} is ${launcher_mpi}'s, but "
+        "this build's MPI is ${varn_uuid_mpi} (MPI_C_COMPILER: ${MPI_C_COMPILER}): set "
+        "MPIEXEC_EXECUTABLE to ${varn_uuid_mpi}'s mpiexec")
+    endif()
+    message(STATUS "The tests' launcher: ${varn_uuid_beside}, ${varn_uuid_mpi}'s, as "
+                   "${MPIEXEC_EXECUTABLE} is ${launcher_mpi}'s")
+    set(MPIEXEC_EXECUTABLE ${varn_uuid_beside} CACHE FILEPATH "Executable for running MPI programs." FORCE)
+  endif()
+endif()
+
+# Jobs of more ranks than cores.
+if(varn_uuid_mpi STREQUAL "Open MPI")
+  set(varn_uuid_oversubscribe --oversubscribe)
+else()
+  set(varn_uuid_oversubscribe "")
+endif()
+
+# varn_uuid_mpi_job(VAR RANKS HOSTS): in VAR, the launcher of a job of RANKS,
+# up to the program; where HOSTS is not empty, each rank as on a host of its
+# own named HOSTS and its rank (own_hosts.sh, which exits 77 where that
+# cannot be made).
+function(varn_uuid_mpi_job var ranks hosts)
+  set(job ${MPIEXEC_EXECUTABLE} ${MPIEXEC_NUMPROC_FLAG} ${ranks} ${varn_uuid_oversubscribe}
+          ${MPIEXEC_PREFLAGS})
+  if(hosts)
+    set(job ${varn_uuid_own_hosts_sh} ${hosts} ${job} --)
+  endif()
+  set(${var} ${varn_uuid_job_sh} ${job} PARENT_SCOPE)
+endfunction()
+
+# varn_uuid_mpi_test_properties(NAME RANKS): those of every job's test.
+function(varn_uuid_mpi_test_properties name ranks)
+  # MPI libraries keep allocations to the end of the process. A job ends
+  # within seconds; one that hangs fails by its name after two minutes.
+  set_tests_properties(${name} PROPERTIES
+    LABELS "mpi;distribution"
+    TIMEOUT 120
+    PROCESSORS ${ranks}
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
+endfunction()
+
+# varn_uuid_add_mpi_test(NAME RANKS TARGET [OWN_HOSTS PREFIX] [ARGS...]):
+# TARGET as a job of RANKS, on hosts of their own with OWN_HOSTS.
+function(varn_uuid_add_mpi_test name ranks target)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "OWN_HOSTS" "")
+  varn_uuid_mpi_job(job ${ranks} "${arg_OWN_HOSTS}")
+  add_test(NAME ${name}
+    COMMAND ${job} $<TARGET_FILE:${target}> ${MPIEXEC_POSTFLAGS} ${arg_UNPARSED_ARGUMENTS})
+  varn_uuid_mpi_test_properties(${name} ${ranks})
+endfunction()
+
+# varn_uuid_add_mpi_gtest(TARGET SOURCE...): a GoogleTest program that runs
+# as an MPI job, every rank running every test and rank 0 reporting.
+function(varn_uuid_add_mpi_gtest target)
+  add_executable(${target} ${ARGN} ${varn_uuid_harness}/mpi_main.cpp)
+  target_link_libraries(${target} PRIVATE MPI::MPI_C GTest::gtest)
+endfunction()
