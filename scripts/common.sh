@@ -1,30 +1,32 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Shared by the scripts: the Debian packages they need, and MPI as root.
-# The builds themselves are the presets of CMakePresets.json.
 # shellcheck shell=bash
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages that building and testing the module needs; netbase's
-# /etc/hosts, which a minimal system lacks, names localhost, which MPI's
-# launchers look up: without it each lookup asks the DNS, and now and then a
-# job waits 5 s for its answer.
-base_packages=(g++ cmake ninja-build pkgconf binutils locales netbase
-  libopenmpi-dev openmpi-bin libgtest-dev libbenchmark-dev uuid-dev libboost-dev
-  clang-format clang-tidy python3)
-# ... and that the checks of scripts/test add: fuzzing and ThreadSanitizer
-# with clang, memcheck, MPICH beside Open MPI, the cross builds for other
-# hosts (with GoogleTest's sources), the ABI check, the builds of Autotools,
-# libtool and Meson that take the module in and the README's own (with make),
-# and the manual pages' lint (with the C library's pages, which they refer
-# to) and reading, the licence of every file, and the Slurm cluster that
-# the tests make (tests/cluster/): its daemons, commands and munge, ip for
+# The Debian packages that scripts/demo needs: those the README tells a user
+# to install, as the demo builds as a user does. netbase's /etc/hosts, which
+# a minimal system lacks, names localhost, which MPI's launchers look up:
+# without it each lookup asks the DNS, and now and then a job waits 5 s for
+# its answer.
+demo_packages=(g++ cmake make pkgconf man-db netbase libopenmpi-dev openmpi-bin)
+# ... and those that scripts/test adds, the packages of every development
+# build of CMakePresets.json: Ninja, GoogleTest, the benchmarks' libraries,
+# the format and the lint, locales for the text tests, MPICH beside Open
+# MPI, clang for fuzzing and ThreadSanitizer, memcheck, the cross builds for
+# other hosts (with GoogleTest's sources), the ABI check, the builds of
+# Autotools, libtool and Meson that take the module in, the manual pages'
+# lint (with the C library's pages, which they refer to), the licence of
+# every file, and the Slurm cluster that the program's tests make
+# (tools/varn-uuid/tests/cluster/): its daemons, commands and munge, ip for
 # its network and ps.
-check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
+test_packages=(ninja-build binutils locales python3 libgtest-dev googletest
+  libbenchmark-dev uuid-dev libboost-dev clang-format clang-tidy
+  libmpich-dev mpich clang libclang-rt-14-dev valgrind
   g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabihf
-  g++-powerpc-linux-gnu qemu-user-static googletest abigail-tools
-  autoconf automake libtool make meson mandoc manpages-dev man-db reuse
+  g++-powerpc-linux-gnu qemu-user-static abigail-tools
+  autoconf automake libtool meson mandoc manpages-dev reuse
   slurmd slurmctld slurm-client munge iproute2 procps)
 
 # munge's setup makes its key as the user munge, which cannot even start a
