@@ -96,8 +96,15 @@ function(varn_uuid_add_mpi_test name ranks target)
 endfunction()
 
 # varn_uuid_add_mpi_gtest(TARGET SOURCE...): a GoogleTest program that runs
-# as an MPI job, every rank running every test and rank 0 reporting.
+# as an MPI job, every rank running every test and rank 0 reporting; its
+# main is compiled once in each project.
 function(varn_uuid_add_mpi_gtest target)
-  add_executable(${target} ${ARGN} ${varn_uuid_harness}/mpi_main.cpp)
-  target_link_libraries(${target} PRIVATE MPI::MPI_C GTest::gtest)
+  set(main ${PROJECT_NAME}_mpi_gtest_main)
+  if(NOT TARGET ${main})
+    add_library(${main} STATIC ${varn_uuid_harness}/mpi_main.cpp)
+    target_link_libraries(${main} PUBLIC MPI::MPI_C GTest::gtest)
+    target_compile_definitions(${main} PRIVATE OMPI_SKIP_MPICXX MPICH_SKIP_MPICXX)
+  endif()
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE ${main})
 endfunction()
