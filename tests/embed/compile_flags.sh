@@ -5,11 +5,10 @@
 # module reaches the parent's code, the module's code takes the headers from
 # outside it (MPI's) as system headers, so that a parent's warning flags are
 # not about them, and warnings are no errors outside the module's own
-# development build. Then runs COMMAND, the parent's program.
-#   compile_flags.sh SOURCE_DIR BUILD_DIR COMMAND...
+# development build.
+#   compile_flags.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 src=$1 work=$2
-shift 2
 
 # The builder's own flags (CFLAGS and CXXFLAGS, which CMake takes as its
 # CMAKE_C_FLAGS and CMAKE_CXX_FLAGS, such as Debian's -Wformat
@@ -36,4 +35,3 @@ if grep -E -- '-Werror' "$commands"; then
   echo "warnings are errors in a build that is not the module's own development build"
   exit 1
 fi
-exec "$@"

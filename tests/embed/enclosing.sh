@@ -5,10 +5,9 @@
 # recipes of docs/embedding.md as they stand, and checks that this library
 # exports its own function and the module's interface alone, reaches MPI by
 # PMPI_ names alone and needs none of the module's libraries and no C++
-# runtime; then builds a caller of the library as a program of its own and
-# runs it as a job of 2 ranks.
+# runtime. A caller of the library (caller/) is then a project of its own.
 #   enclosing.sh WAY SOURCE_DIR C_COMPILER CXX_COMPILER MPI_C_COMPILER
-#                DOC_BLOCKS DOCUMENT WORK_DIR MPIEXEC... -- [CMAKE_ARGS...]
+#                DOC_BLOCKS DOCUMENT WORK_DIR [CMAKE_ARGS...]
 # DOC_BLOCKS writes out the blocks of DOCUMENT. WAY, with CMake: archives
 # (the document's CMakeLists.txt, the module a subproject), package (the
 # same on the installed static archives), objects (the same on the module's
@@ -18,13 +17,11 @@
 # (the sources compiled in, the module's names hidden), meson_default (the
 # same, no name hidden), meson_cmake (archives of the module's CMake,
 # through Meson's cmake module). The CMAKE_ARGS go to each CMake build, the
-# module's and the enclosing library's.
+# module's and the enclosing library's. The library is left in WORK_DIR's
+# build/ (CMake), project/.libs/ (Autotools) or project/build/ (Meson).
 set -euo pipefail
 way=$1 src=$2 cc=$3 cxx=$4 mpicc=$5 doc_blocks=$6 document=$7 work=$8
 shift 8
-job=()
-while [[ $1 != -- ]]; do job+=("$1"); shift; done
-shift
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
@@ -195,7 +192,3 @@ case $way in
 esac
 
 expect_enclosing "$libdir/libvarn.so"
-# A caller of libvarn, which links against it alone.
-quietly "$mpicc" -I "$src/include" "$here/job.c" -L "$libdir" -lvarn -Wl,-rpath,"$libdir" \
-  -o "$work/varn_job"
-"${job[@]}" "$work/varn_job"

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# What a shared library of a project that took the module in exports, then
-# COMMAND, if given, a program that links it. module: libvarn_uuid exports
-# the module's interface alone, never a parent's VARN_Util_swap_bytes;
-# enclosing: libvarn holds the module as one unit (expect_enclosing).
-#   exports.sh module|enclosing LIBRARY [COMMAND...]
+# What a shared library of a project that took the module in exports.
+# module: libvarn_uuid exports the module's interface alone, never a
+# parent's VARN_Util_swap_bytes; enclosing: libvarn holds the module as one
+# unit (expect_enclosing).
+#   exports.sh module|enclosing LIBRARY
 set -euo pipefail
 kind=$1 lib=$2
-shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
@@ -23,4 +22,3 @@ case $kind in
     exit 2
     ;;
 esac
-[[ $# -eq 0 ]] || exec "$@"

@@ -3,12 +3,10 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # The package that a parent with its own varn_util installed into PREFIX is
 # the module's alone: none of our utility, nor its manual page, and no
-# pkg-config module that would name it. Then runs COMMAND, the parent's
-# program.
-#   own_util_package.sh PREFIX COMMAND...
+# pkg-config module that would name it.
+#   own_util_package.sh PREFIX
 set -euo pipefail
 prefix=$1
-shift
 
 ours=$(find "$prefix" -name 'varn-util*.pc' -o -name 'libvarn_util*.so*' \
   -o -name 'VARN_Util_swap_bytes.3')
@@ -19,4 +17,3 @@ if grep -n 'varn-util' "$pc"; then
   echo "varn-uuid.pc requires our utility's module, which is not installed"
   exit 1
 fi
-exec "$@"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# Installs the build into a fresh prefix and moves it, checks that the
-# package files name no path of this machine, builds a C consumer against it
-# with pkg-config (with cc alone too, for static libraries) and with
-# find_package, runs each and the installed varn-uuid as MPI jobs, checks
-# that an earlier version is refused, and checks what the installed shared
-# libraries export and reference.
+# Installs the build into a fresh prefix, WORK_DIR/prefix, and moves it,
+# checks that the package files name no path of this machine, builds a C
+# consumer against it with pkg-config (with cc alone too, for static
+# libraries), runs it and the installed varn-uuid as MPI jobs, and checks
+# what the installed shared libraries export and reference. The consumers
+# of its CMake package are projects of their own (tests/CMakeLists.txt),
+# on the prefix this leaves.
 #   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED NAME MPIEXEC...
 # NAME is the program's, varn-uuid with the build's suffix (varn-uuid-mpich):
 # the names of the package's files follow from it.
@@ -102,26 +103,6 @@ cc -Wall -Werror "$work/util_consumer.c" -o "$work/util_consumer" \
   $(pkg-config $static --cflags --libs "$pc_util") -Wl,-rpath,"$libdir"
 "$work/util_consumer"
 
-cmake -S "$here" -B "$work/consumer" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" -DVARN_UUID_PACKAGE="$package" >"$work/consumer.log"
-cmake --build "$work/consumer" >/dev/null
-"$@" "$work/consumer/consumer"
-
-# The policy of the versions (CMakeLists.txt): the package is not taken for
-# an earlier version whose interface may differ, the minor version before its
-# own while it is before 1.0, the major version before its own from then on.
-version() { sed -nE "s/^#define VARN_UUID_VERSION_$1 ([0-9]+)$/\1/p" "$prefix/include/varn_uuid.h"; }
-major=$(version MAJOR) minor=$(version MINOR)
-earlier=$([[ $major == 0 ]] && echo "0.$((minor - 1))" || echo "$((major - 1)).$minor")
-if cmake -S "$here" -B "$work/consumer_of_$earlier" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" -DVARN_UUID_PACKAGE="$package" -DVARN_UUID_VERSION="$earlier" >"$work/consumer_of_$earlier.log" 2>&1; then
-  echo "the package of version $major.$minor was taken for version $earlier"
-  exit 1
-fi
-tr -s ' \n' '  ' <"$work/consumer_of_$earlier.log" |
-  grep -qF "compatible with requested version \"$earlier\"" ||
-  { echo "asking for version $earlier failed, but not for its version:"; cat "$work/consumer_of_$earlier.log"; exit 1; }
-
 # The program, as a job from the prefix, with the prefix's library.
 "$@" "$prefix/bin/$program" check -n 100 | tee "$work/check.out"
 grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
@@ -132,18 +113,6 @@ if [[ $shared == ON ]]; then
     { echo "$program does not load the installed libvarn_uuid: $loaded"; exit 1; }
 fi
 
-# A project of C++ alone is told to enable C, which MPI's C interface needs.
-mkdir -p "$work/cxx_only"
-printf '%s\n' "cmake_minimum_required(VERSION 3.25)" "project(cxx_only LANGUAGES CXX)" \
-  "find_package($package REQUIRED)" >"$work/cxx_only/CMakeLists.txt"
-if cmake -S "$work/cxx_only" -B "$work/cxx_only/build" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DMPI_C_COMPILER="$mpicc" >"$work/cxx_only.log" 2>&1; then
-  echo "a project of C++ alone configured against $package, which finds MPI's C interface"
-  exit 1
-fi
-tr -s ' \n' '  ' <"$work/cxx_only.log" | grep -qF "which needs C among the project's languages" ||
-  { echo "a project of C++ alone was not told to enable C:"; cat "$work/cxx_only.log"; exit 1; }
-
 # MPI and the utility are the library's own to link: required privately,
 # so that a dynamic link names neither.
 [[ -z $(pkg-config --print-requires "$pc_uuid") ]] ||
@@ -152,11 +121,10 @@ private=$(pkg-config --print-requires-private "$pc_uuid")
 grep -q "^$pc_util = " <<<"$private" && grep -qE '^(ompi-c|mpich)$' <<<"$private" ||
   { echo "$pc_uuid.pc requires privately '$private', not $pc_util and its MPI's module"; exit 1; }
 
-# Both kinds of package file name the MPI they were built against.
+# The pkg-config module names the MPI it was built against, as the CMake
+# package does (its consumer's EXPECTED_MPI).
 mpi=$(pkg-config --variable=mpi "$pc_uuid")
 [[ $mpi == "Open MPI" || $mpi == MPICH ]] || { echo "$pc_uuid.pc names MPI '$mpi'"; exit 1; }
-grep -qF -- "-- $package is built against $mpi" "$work/consumer.log" ||
-  { echo "the CMake package does not say it is built against $mpi"; exit 1; }
 
 [[ $shared == ON ]] || exit 0
 
