@@ -250,7 +250,6 @@ std::vector<Row> table_rows(const Findings &findings) {
 namespace {
 
 std::string json_string(const std::string &text) {
-  static constexpr char digits[] = "0123456789abcdef";
   std::string json = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -258,8 +257,7 @@ std::string json_string(const std::string &text) {
       json += c;
     } else {
       json += "\\u00";
-      json += digits[byte >> 4U];
-      json += digits[byte & 0xfU];
+      append_hex(json, byte);
     }
   }
   return json + "\"";
@@ -341,15 +339,10 @@ std::string findings_json(const Findings &findings) {
     const Repeats::Value &value = repeats.shown[i];
     char text[VARN_UUID_TEXT_BYTES];
     VARN_Uuid_sprint(value.record.bytes, text);
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const unsigned char byte : value.record.bytes) {
-      hex += digits[byte >> 4U];
-      hex += digits[byte & 0xfU];
-    }
     json += i == 0 ? "{" : ",{";
     json += "\"text\":" + json_string(text);
-    json += ",\"bytes\":\"" + hex + "\"";
+    json += ",\"bytes\":\"" +
+            hex(value.record.bytes, sizeof value.record.bytes) + "\"";
     json += ",\"times\":" + std::to_string(value.times);
     json += ",\"ranks\":" + json_ranks(value.ranks) + "}";
   }

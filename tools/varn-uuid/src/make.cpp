@@ -14,17 +14,14 @@ namespace varn_uuid_tool {
 
 namespace {
 
-// One line: the rank, the text form, its name field escaped, and, with hex,
-// the 32 bytes; false where standard output takes no more.
-bool print(int rank, const Record &record, bool hex) {
+// One line: the rank, the text form, its name field escaped, and, with --hex,
+// the 32 bytes in hexadecimal; false where standard output takes no more.
+bool print(int rank, const Record &record, bool with_hex) {
   char text[VARN_UUID_TEXT_BYTES];
   VARN_Uuid_sprint(record.bytes, text);
   std::printf("%d %s", rank, escaped(text).c_str());
-  if (hex) {
-    std::putchar(' ');
-    for (const unsigned char byte : record.bytes) {
-      std::printf("%02x", byte);
-    }
+  if (with_hex) {
+    std::printf(" %s", hex(record.bytes, sizeof record.bytes).c_str());
   }
   std::putchar('\n');
   return !output_failed();
