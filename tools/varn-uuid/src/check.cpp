@@ -8,31 +8,21 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis.h"
 #include "command.h"
+#include "findings.h"
+#include "findings_json.h"
 #include "output.h"
+#include "rank_report.h"
 #include "repeats.h"
+#include "table.h"
 
 namespace varn_uuid_tool {
 
 namespace {
-
-RankReport report_of(const Record &first) {
-  RankReport report{};
-  report.pid = getpid();
-  std::memcpy(&report.first_time, first.bytes + VARN_UUID_TIME_OFFSET,
-              sizeof report.first_time);
-  std::memcpy(report.name_field, first.bytes + VARN_UUID_NAME_OFFSET,
-              VARN_UUID_NAME_BYTES);
-  int length = 0;
-  MPI_Get_processor_name(report.host, &length);
-  return report;
-}
 
 Repeats repeats_of_all(std::vector<Record> own, unsigned long long per_rank,
                        int size, Progress &progress) {
@@ -97,11 +87,8 @@ Status check_command(const Options &options) {
   if (!make_identifiers("check", options.count, extra_bytes, progress, mine)) {
     return failed;
   }
-  const RankReport report = report_of(mine.front());
-  std::vector<RankReport> reports(rank == 0 ? static_cast<std::size_t>(size)
-                                            : 0);
-  MPI_Gather(&report, sizeof report, MPI_BYTE, reports.data(), sizeof report,
-             MPI_BYTE, 0, MPI_COMM_WORLD);
+  const std::vector<RankReport> reports =
+      gather_reports(mine.front(), MPI_COMM_WORLD);
 
   progress.start("sorting identifiers", 0);
   std::sort(mine.begin(), mine.end(), before);

@@ -15,10 +15,6 @@ std::vector<std::vector<Record>> spare_chunks;
 
 }  // namespace
 
-bool before(const Record &a, const Record &b) {
-  return VARN_Uuid_compare(a.bytes, b.bytes) < 0;
-}
-
 std::size_t chunk_records(MPI_Comm comm) {
   int size = 0;
   MPI_Comm_size(comm, &size);

@@ -13,16 +13,9 @@
 #include <queue>
 #include <vector>
 
-#include "varn_uuid.h"
+#include "record.h"
 
 namespace varn_uuid_tool {
-
-struct Record {
-  VARN_Uuid bytes;
-};
-
-// The order of VARN_Uuid_compare.
-bool before(const Record &a, const Record &b);
 
 // Records in one message: fewer as there are more ranks, so that rank 0's
 // buffers, one for each other rank, stay within 32 MiB up to 4096 ranks.

@@ -1,7 +1,7 @@
 /* SPDX-FileCopyrightText: 2026 The Varn developers
  * SPDX-License-Identifier: BSD-3-Clause */
 // The equal identifiers among every rank's: the merge of records.h, counted
-// by analysis.h's RepeatCounter, for check and for the probe of equal
+// by repeat_counter.h's RepeatCounter, for check and for the probe of equal
 // identifiers alike.
 #ifndef VARN_UUID_TOOL_REPEATS_H
 #define VARN_UUID_TOOL_REPEATS_H
@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "analysis.h"
 #include "records.h"
+#include "repeat_counter.h"
 
 namespace varn_uuid_tool {
 

@@ -3,8 +3,6 @@
 // What check makes of what the ranks report, played without a job: each
 // situation's whole table and status, the count of equal identifiers in the
 // merged order, and the ranks and the order that the table relies on.
-#include "analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "records.h"
+#include "findings.h"
+#include "record.h"
+#include "repeat_counter.h"
+#include "table.h"
 #include "text.h"
 
 namespace varn_uuid_tool {
