@@ -37,19 +37,13 @@ Status check_command(const Options &options);
 
 // Makes count identifiers on every rank, as a caller of the library does:
 // VARN_Uuid_init, then VARN_Uuid_generate for each. Before anything, the
-// ranks of each host find out together whether the identifiers, and the
-// extra bytes that each rank needs beside them, fit in the host's memory;
-// where they do not, no rank makes any, rank 0 says so for the command
-// (make, check), and every rank returns false.
+// ranks agree that they, and the extra bytes that each rank needs beside
+// them, fit in memory (memory_budget.h); where they do not, no rank makes
+// any, rank 0 says so for the command (make, check), and every rank returns
+// false.
 bool make_identifiers(const char *command, unsigned long long count,
                       double extra_bytes, Progress &progress,
                       std::vector<Record> &records);
-
-// Where an allocation fails after the ranks agreed that all of theirs were
-// made, while the others may wait in a send or a receive and cannot be told:
-// says so, from the rank that it failed on, and ends the whole job with
-// status 3 (MPI_Abort).
-[[noreturn]] void out_of_memory(const char *step);
 
 }  // namespace varn_uuid_tool
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "command.h"
+#include "memory_budget.h"
 #include "output.h"
 #include "text.h"
 
@@ -339,7 +340,7 @@ int main(int argc, char **argv) {
     }
   } else {
     // An allocation that fails where the ranks do not meet to agree on it
-    // ends the whole job (identifiers.cpp).
+    // ends the whole job (memory_budget.h).
     try {
       status = line.command == Command::make
                    ? varn_uuid_tool::make_command(line.options)
