@@ -32,10 +32,6 @@ void print_bytes(double bytes) {
   std::fprintf(stderr, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
 }
 
-// The command and count being made, for a message where memory runs out.
-const char *current_command = nullptr;
-unsigned long long current_count = 0;
-
 // What the job's memory is held to.
 enum Limit {
   memory_available,  // of the host, /proc/meminfo's MemAvailable
@@ -227,7 +223,8 @@ bool fits_in_memory(const char *command, unsigned long long count,
 // the other ranks' records too, which a limit can still forbid where the
 // check above let them through.
 bool allocated(const char *command, unsigned long long count,
-               double extra_bytes, std::vector<Record> &records) {
+               double extra_bytes, std::vector<Record> &records,
+               SpareChunks &spare) {
   struct {
     int allocated;
     int rank;
@@ -236,7 +233,7 @@ bool allocated(const char *command, unsigned long long count,
   try {
     records.resize(count);
     if (mine.rank == 0) {
-      allocate_chunks(MPI_COMM_WORLD);
+      spare.allocate(MPI_COMM_WORLD);
     }
   } catch (const std::bad_alloc &) {
     mine.allocated = 0;
@@ -262,12 +259,12 @@ bool allocated(const char *command, unsigned long long count,
 
 }  // namespace
 
-void out_of_memory(const char *step) {
+void MemoryBudget::out_of_memory(const char *step) const {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-  if (current_command != nullptr) {
+  if (command_ != nullptr) {
     std::fprintf(stderr, "%s: %s: -n %llu: rank %d ran out of memory %s\n",
-                 program, current_command, current_count, rank, step);
+                 program, command_, count_, rank, step);
   } else {
     std::fprintf(stderr, "%s: rank %d ran out of memory %s\n", program, rank,
                  step);
@@ -277,12 +274,13 @@ void out_of_memory(const char *step) {
   std::_Exit(failed);  // where MPI_Abort returns
 }
 
-bool within_memory(const char *command, unsigned long long count,
-                   double extra_bytes, std::vector<Record> &records) {
-  current_command = command;
-  current_count = count;
+bool MemoryBudget::reserve(const char *command, unsigned long long count,
+                           double extra_bytes, std::vector<Record> &records,
+                           SpareChunks &spare) {
+  command_ = command;
+  count_ = count;
   return fits_in_memory(command, count, extra_bytes) &&
-         allocated(command, count, extra_bytes, records);
+         allocated(command, count, extra_bytes, records, spare);
 }
 
 }  // namespace varn_uuid_tool

@@ -12,20 +12,30 @@
 
 namespace varn_uuid_tool {
 
-// Whether count identifiers on every rank, and the extra bytes that each
-// rank needs beside them, fit: the ranks of each host find out together
-// whether they fit in the host's memory and in each rank's address space,
-// and then each allocates its records (and rank 0 its buffers for the other
-// ranks' chunks). Where any does not, rank 0 says so for the command (make,
-// check), and every rank returns false.
-bool within_memory(const char *command, unsigned long long count,
-                   double extra_bytes, std::vector<Record> &records);
+// Held by main for the whole run, as it ends a job that runs out of memory
+// in the command that reserved it.
+class MemoryBudget {
+ public:
+  // Whether count identifiers on every rank, and the extra bytes that each
+  // rank needs beside them, fit: the ranks of each host find out together
+  // whether they fit in the host's memory and in each rank's address space,
+  // and then each allocates its records, and rank 0 spare's chunks too.
+  // Where any does not, rank 0 says so for the command (make, check), and
+  // every rank returns false.
+  bool reserve(const char *command, unsigned long long count,
+               double extra_bytes, std::vector<Record> &records,
+               SpareChunks &spare);
 
-// Where an allocation fails after the ranks agreed that all of theirs were
-// made, while the others may wait in a send or a receive and cannot be told:
-// says so, from the rank that it failed on, and ends the whole job with
-// status 3 (MPI_Abort).
-[[noreturn]] void out_of_memory(const char *step);
+  // Where an allocation fails after the ranks agreed that all of theirs
+  // were made, while the others may wait in a send or a receive and cannot
+  // be told: says so, from the rank that it failed on, for the command that
+  // reserved, and ends the whole job with status 3 (MPI_Abort).
+  [[noreturn]] void out_of_memory(const char *step) const;
+
+ private:
+  const char *command_ = nullptr;  // none reserved yet
+  unsigned long long count_ = 0;
+};
 
 }  // namespace varn_uuid_tool
 

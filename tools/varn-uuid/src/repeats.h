@@ -23,9 +23,11 @@ using EachRecord =
     std::function<void(const Record &record, unsigned long long counted)>;
 
 // On rank 0: counts the equal ones among its own sorted records and the
-// per_rank that every other rank sorted and hands over with send_records.
+// per_rank that every other rank sorted and hands over with send_records,
+// read into spare's chunks while they last.
 RepeatCounter count_repeats(std::vector<Record> own, std::size_t per_rank,
-                            MPI_Comm comm, const EachRecord &each);
+                            MPI_Comm comm, SpareChunks &spare,
+                            const EachRecord &each);
 
 }  // namespace varn_uuid_tool
 

@@ -161,9 +161,11 @@ Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
   }
 
   Counts counts;
+  varn_uuid_tool::SpareChunks spare;
+  spare.allocate(MPI_COMM_WORLD);
   const varn_uuid_tool::RepeatCounter repeats = varn_uuid_tool::count_repeats(
       std::move(mine), static_cast<std::size_t>(options.per_rank),
-      MPI_COMM_WORLD, [&](const Record &record, unsigned long long) {
+      MPI_COMM_WORLD, spare, [&](const Record &record, unsigned long long) {
         if (std::binary_search(known.begin(), known.end(), record, before)) {
           ++counts.known;
         }
