@@ -20,12 +20,12 @@ base_packages=(g++ cmake ninja-build pkgconf binutils locales netbase
 # and the manual pages' lint (with the C library's pages, which they refer
 # to) and reading, the licence of every file, and the Slurm cluster that
 # the tests make (tests/cluster/): its daemons, commands and munge, ip for
-# its network and ps.
+# its network and ps; and the JSON parser that reads back varn-uuid's.
 check_packages=(clang libclang-rt-14-dev valgrind libmpich-dev mpich
   g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabihf
   g++-powerpc-linux-gnu qemu-user-static googletest abigail-tools
   autoconf automake libtool make meson mandoc manpages-dev man-db reuse
-  slurmd slurmctld slurm-client munge iproute2 procps)
+  slurmd slurmctld slurm-client munge iproute2 procps nlohmann-json3-dev)
 
 # munge's setup makes its key as the user munge, which cannot even start a
 # shell where other users may not search / (a system unpacked into a folder
