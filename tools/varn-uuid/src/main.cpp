@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "command.h"
+#include "count.h"
 #include "output.h"
 #include "text.h"
 
@@ -32,6 +33,7 @@ const char *const program = VARN_UUID_PROGRAM;
 
 namespace {
 
+using varn_uuid_tool::count_error;
 using varn_uuid_tool::Options;
 using varn_uuid_tool::program;
 using varn_uuid_tool::ranges;
@@ -93,23 +95,6 @@ void print_version(varn_uuid_tool::Output &output) {
   std::printf("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
               VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
   output.failed();
-}
-
-// K of -n K: digits alone, more than zero.
-const char *count_error(const char *text, unsigned long long &count) {
-  const char *c = text;
-  while (std::isdigit(static_cast<unsigned char>(*c)) != 0) {
-    ++c;
-  }
-  if (*c != '\0' || c == text) {
-    return "not a whole number";
-  }
-  errno = 0;
-  count = std::strtoull(text, nullptr, 10);
-  if (errno == ERANGE) {
-    return "more identifiers than any memory holds";
-  }
-  return count == 0 ? "not a positive number" : nullptr;
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
