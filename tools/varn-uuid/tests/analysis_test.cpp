@@ -99,6 +99,7 @@ std::vector<RankReport> hosts(const std::string &prefix, int n,
 
 std::vector<std::string> names(const std::string &prefix, int n) {
   std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     names.push_back(prefix + std::to_string(i));
   }
@@ -118,6 +119,7 @@ std::vector<RankReport> pairs_sharing_a_seed(int pairs) {
 
 std::vector<SharedSeed> seeds_of_pairs(int pairs) {
   std::vector<SharedSeed> seeds;
+  seeds.reserve(static_cast<std::size_t>(pairs));
   for (int i = 0; i < pairs; ++i) {
     seeds.push_back({100 + i, "node", {i, i + pairs}, true});
   }
@@ -153,6 +155,7 @@ std::vector<RankReport> nine_fields_of_two() {
 
 std::vector<SharedField> nine_fields() {
   std::vector<SharedField> fields;
+  fields.reserve(9);
   for (int field = 0; field < 9; ++field) {
     fields.push_back({field_host(field, 0).substr(0, VARN_UUID_NAME_BYTES),
                       {field_host(field, 0), field_host(field, 1)}});
@@ -551,6 +554,7 @@ const std::string all_at_zero =
 
 std::vector<Row> seed_rows_of_pairs(int pairs, int shown) {
   std::vector<Row> rows;
+  rows.reserve(static_cast<std::size_t>(shown) + 1);
   for (int i = 0; i < shown; ++i) {
     rows.push_back({i == 0 ? "same process id" : "",
                     "process id " + std::to_string(100 + i) +
@@ -565,9 +569,11 @@ std::vector<Row> nine_fields_rows() {
   std::vector<Row> rows;
   for (int field = 0; field < 8; ++field) {
     const std::string name = "field-" + std::to_string(field) + "-of-twenty-";
-    rows.push_back({field == 0 ? "same name field" : "",
-                    "2 hosts as \"" + name + "by\": " + name + "bytes-0, " +
-                        name + "bytes-1"});
+    std::string text = "2 hosts as \"";
+    text += name + "by\": ";
+    text += name + "bytes-0, ";
+    text += name + "bytes-1";
+    rows.push_back({field == 0 ? "same name field" : "", text});
   }
   rows.push_back({"", "and 1 more"});
   rows.push_back({"same process id",

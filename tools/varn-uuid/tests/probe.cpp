@@ -65,7 +65,9 @@ Options parse(int argc, char **argv) {
       const std::string text = value();
       if (const char *error =
               varn_uuid_tool::count_error(text.c_str(), count)) {
-        bad_argument(arg + " " + text + ": " + error);
+        std::string what = arg;
+        what += " " + text + ": " + error;
+        bad_argument(what);
       }
     };
     if (arg == "--per-rank") {
