@@ -8,38 +8,28 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis.h"
 #include "command.h"
+#include "findings.h"
+#include "findings_json.h"
 #include "output.h"
+#include "rank_report.h"
 #include "repeats.h"
+#include "table.h"
 
 namespace varn_uuid_tool {
 
 namespace {
 
-RankReport report_of(const Record &first) {
-  RankReport report{};
-  report.pid = getpid();
-  std::memcpy(&report.first_time, first.bytes + VARN_UUID_TIME_OFFSET,
-              sizeof report.first_time);
-  std::memcpy(report.name_field, first.bytes + VARN_UUID_NAME_OFFSET,
-              VARN_UUID_NAME_BYTES);
-  int length = 0;
-  MPI_Get_processor_name(report.host, &length);
-  return report;
-}
-
 Repeats repeats_of_all(std::vector<Record> own, unsigned long long per_rank,
-                       int size, Progress &progress) {
+                       int size, SpareChunks &spare, Progress &progress) {
   progress.start("comparing identifiers",
                  per_rank * static_cast<unsigned>(size));
   const RepeatCounter counter =
-      count_repeats(std::move(own), per_rank, MPI_COMM_WORLD,
+      count_repeats(std::move(own), per_rank, MPI_COMM_WORLD, spare,
                     [&progress](const Record &, unsigned long long counted) {
                       progress.advance(counted);
                     });
@@ -52,7 +42,7 @@ constexpr std::size_t line_width = 79;
 
 // A row of the table: the label, then the text wrapped at spaces, each line
 // after the first indented as far as the label is wide.
-void print_row(const Row &row) {
+void print_row(const Row &row, Output &output) {
   std::printf("%-*s", label_width, row.label.c_str());
   const std::string &text = row.text;
   std::size_t at = 0;
@@ -69,7 +59,7 @@ void print_row(const Row &row) {
     at = end + 1;
   }
   std::printf("%s\n", text.substr(at).c_str());
-  output_failed();  // keeps why a write failed, while errno tells it
+  output.failed();  // keeps why a write failed, while errno tells it
 }
 
 // The verdict's number is the status of the command.
@@ -79,7 +69,7 @@ static_assert(static_cast<int>(Verdict::distinct) == succeeded &&
 
 }  // namespace
 
-Status check_command(const Options &options) {
+Status check_command(const Options &options, Job &job) {
   int rank = 0;
   int size = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
@@ -94,14 +84,13 @@ Status check_command(const Options &options) {
                                               sizeof(Record)) +
                       static_cast<double>(size) * sizeof(RankReport);
   std::vector<Record> mine;
-  if (!make_identifiers("check", options.count, extra_bytes, progress, mine)) {
+  SpareChunks spare;
+  if (!make_identifiers("check", options.count, extra_bytes, job, spare,
+                        progress, mine)) {
     return failed;
   }
-  const RankReport report = report_of(mine.front());
-  std::vector<RankReport> reports(rank == 0 ? static_cast<std::size_t>(size)
-                                            : 0);
-  MPI_Gather(&report, sizeof report, MPI_BYTE, reports.data(), sizeof report,
-             MPI_BYTE, 0, MPI_COMM_WORLD);
+  const std::vector<RankReport> reports =
+      gather_reports(mine.front(), MPI_COMM_WORLD);
 
   progress.start("sorting identifiers", 0);
   std::sort(mine.begin(), mine.end(), before);
@@ -110,14 +99,14 @@ Status check_command(const Options &options) {
     return succeeded;  // the job's status is rank 0's (main.cpp)
   }
   const Repeats repeats =
-      repeats_of_all(std::move(mine), options.count, size, progress);
+      repeats_of_all(std::move(mine), options.count, size, spare, progress);
   const Findings findings = analyse(reports, options.count, repeats);
   if (options.json) {
     std::printf("%s\n", findings_json(findings).c_str());
-    output_failed();
+    job.output.failed();
   } else {
     for (const Row &row : table_rows(findings)) {
-      print_row(row);
+      print_row(row, job.output);
     }
   }
   return static_cast<Status>(findings.verdict);

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "memory_budget.h"
+#include "output.h"
 #include "progress.h"
 #include "records.h"
 
@@ -32,24 +34,26 @@ struct Options {
   bool json = false;             // check: the findings as JSON
 };
 
-Status make_command(const Options &options);
-Status check_command(const Options &options);
+// What main holds for the whole run and lends each command: standard
+// output's state, and the memory budget that a job which runs out of memory
+// is ended by.
+struct Job {
+  Output output;
+  MemoryBudget memory;
+};
+
+Status make_command(const Options &options, Job &job);
+Status check_command(const Options &options, Job &job);
 
 // Makes count identifiers on every rank, as a caller of the library does:
 // VARN_Uuid_init, then VARN_Uuid_generate for each. Before anything, the
-// ranks of each host find out together whether the identifiers, and the
-// extra bytes that each rank needs beside them, fit in the host's memory;
+// ranks agree that they, and the extra bytes that each rank needs beside
+// them, fit in memory (job.memory), and rank 0 allocates spare's chunks;
 // where they do not, no rank makes any, rank 0 says so for the command
 // (make, check), and every rank returns false.
 bool make_identifiers(const char *command, unsigned long long count,
-                      double extra_bytes, Progress &progress,
-                      std::vector<Record> &records);
-
-// Where an allocation fails after the ranks agreed that all of theirs were
-// made, while the others may wait in a send or a receive and cannot be told:
-// says so, from the rank that it failed on, and ends the whole job with
-// status 3 (MPI_Abort).
-[[noreturn]] void out_of_memory(const char *step);
+                      double extra_bytes, Job &job, SpareChunks &spare,
+                      Progress &progress, std::vector<Record> &records);
 
 }  // namespace varn_uuid_tool
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "command.h"
+#include "count.h"
 #include "output.h"
 #include "text.h"
 
@@ -32,6 +33,7 @@ const char *const program = VARN_UUID_PROGRAM;
 
 namespace {
 
+using varn_uuid_tool::count_error;
 using varn_uuid_tool::Options;
 using varn_uuid_tool::program;
 using varn_uuid_tool::ranges;
@@ -45,7 +47,7 @@ struct CommandLine {
   std::string error;  // the message of what is wrong; empty when nothing is
 };
 
-void print_help() {
+void print_help(varn_uuid_tool::Output &output) {
   std::printf(R"(Usage: mpiexec -n RANKS %s COMMAND [OPTIONS]
 Makes identifiers on every rank of an MPI job, or checks whether two of them
 can be equal on the job's hosts.
@@ -73,10 +75,10 @@ processes into one job, or too little memory; 4 the output could not be
 written. See varn-uuid(1).
 )",
               program);
-  varn_uuid_tool::output_failed();  // keeps why a write failed
+  output.failed();  // keeps why a write failed
 }
 
-void print_version() {
+void print_version(varn_uuid_tool::Output &output) {
   char mpi[MPI_MAX_LIBRARY_VERSION_STRING];
   int length = 0;
   MPI_Get_library_version(mpi, &length);
@@ -92,24 +94,7 @@ void print_version() {
   }
   std::printf("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
               VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
-  varn_uuid_tool::output_failed();
-}
-
-// K of -n K: digits alone, more than zero.
-const char *count_error(const char *text, unsigned long long &count) {
-  const char *c = text;
-  while (std::isdigit(static_cast<unsigned char>(*c)) != 0) {
-    ++c;
-  }
-  if (*c != '\0' || c == text) {
-    return "not a whole number";
-  }
-  errno = 0;
-  count = std::strtoull(text, nullptr, 10);
-  if (errno == ERANGE) {
-    return "more identifiers than any memory holds";
-  }
-  return count == 0 ? "not a positive number" : nullptr;
+  output.failed();
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -303,6 +288,7 @@ long launched_processes(std::string &told) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  varn_uuid_tool::Job job;
   varn_uuid_tool::hold_output();
   MPI_Init(&argc, &argv);
   varn_uuid_tool::ignore_broken_pipes();
@@ -331,28 +317,28 @@ int main(int argc, char **argv) {
     status = varn_uuid_tool::failed;
   } else if (line.command == Command::help) {
     if (rank == 0) {
-      print_help();
+      print_help(job.output);
     }
   } else if (line.command == Command::version) {
     if (rank == 0) {
-      print_version();
+      print_version(job.output);
     }
   } else {
     // An allocation that fails where the ranks do not meet to agree on it
-    // ends the whole job (identifiers.cpp).
+    // ends the whole job (memory_budget.h).
     try {
       status = line.command == Command::make
-                   ? varn_uuid_tool::make_command(line.options)
-                   : varn_uuid_tool::check_command(line.options);
+                   ? varn_uuid_tool::make_command(line.options, job)
+                   : varn_uuid_tool::check_command(line.options, job);
     } catch (const std::bad_alloc &) {
-      varn_uuid_tool::out_of_memory(line.command == Command::make
-                                        ? "while making identifiers"
-                                        : "while checking identifiers");
+      job.memory.out_of_memory(line.command == Command::make
+                                   ? "while making identifiers"
+                                   : "while checking identifiers");
     }
   }
   // Rank 0's status is the job's: the other ranks learn from it whether
   // what it wrote got out.
-  if (rank == 0 && !varn_uuid_tool::output_written()) {
+  if (rank == 0 && !job.output.written()) {
     status = varn_uuid_tool::output_lost;
   }
   int job_status = status;

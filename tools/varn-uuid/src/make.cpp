@@ -14,25 +14,22 @@ namespace varn_uuid_tool {
 
 namespace {
 
-// One line: the rank, the text form, its name field escaped, and, with hex,
-// the 32 bytes; false where standard output takes no more.
-bool print(int rank, const Record &record, bool hex) {
+// One line: the rank, the text form, its name field escaped, and, with --hex,
+// the 32 bytes in hexadecimal; false where standard output takes no more.
+bool print(int rank, const Record &record, bool with_hex, Output &output) {
   char text[VARN_UUID_TEXT_BYTES];
   VARN_Uuid_sprint(record.bytes, text);
   std::printf("%d %s", rank, escaped(text).c_str());
-  if (hex) {
-    std::putchar(' ');
-    for (const unsigned char byte : record.bytes) {
-      std::printf("%02x", byte);
-    }
+  if (with_hex) {
+    std::printf(" %s", hex(record.bytes, sizeof record.bytes).c_str());
   }
   std::putchar('\n');
-  return !output_failed();
+  return !output.failed();
 }
 
 }  // namespace
 
-Status make_command(const Options &options) {
+Status make_command(const Options &options, Job &job) {
   int rank = 0;
   int size = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
@@ -45,7 +42,9 @@ Status make_command(const Options &options) {
                       static_cast<double>(chunk_records(MPI_COMM_WORLD) *
                                           sizeof(Record));
   std::vector<Record> mine;
-  if (!make_identifiers("make", options.count, extra_bytes, none, mine)) {
+  SpareChunks spare;
+  if (!make_identifiers("make", options.count, extra_bytes, job, spare, none,
+                        mine)) {
     return failed;
   }
   if (rank != 0) {
@@ -55,12 +54,13 @@ Status make_command(const Options &options) {
     // rank's are still received, as each rank sends all of its own.
     bool printing = true;
     for (const Record &record : mine) {
-      printing = printing && print(0, record, options.hex);
+      printing = printing && print(0, record, options.hex, job.output);
     }
     for (int from = 1; from < size; ++from) {
-      for (Stream stream(from, options.count, MPI_COMM_WORLD); !stream.empty();
-           stream.advance()) {
-        printing = printing && print(from, stream.head(), options.hex);
+      for (Stream stream(from, options.count, MPI_COMM_WORLD, spare);
+           !stream.empty(); stream.advance()) {
+        printing =
+            printing && print(from, stream.head(), options.hex, job.output);
       }
     }
   }

@@ -14,18 +14,6 @@
 
 namespace varn_uuid_tool {
 
-namespace {
-
-int reason = 0;  // the errno of the first write that failed, once known
-
-void keep_reason(int error) {
-  if (reason == 0) {
-    reason = error;
-  }
-}
-
-}  // namespace
-
 void hold_output() {
   if (fcntl(STDOUT_FILENO, F_GETFD) != -1 || errno != EBADF) {
     return;
@@ -41,7 +29,13 @@ void hold_output() {
 
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
-bool output_failed() {
+void Output::keep_reason(int error) {
+  if (reason_ == 0) {
+    reason_ = error;
+  }
+}
+
+bool Output::failed() {
   if (std::ferror(stdout) == 0) {
     return false;
   }
@@ -49,13 +43,13 @@ bool output_failed() {
   return true;
 }
 
-bool output_written() {
+bool Output::written() {
   errno = 0;
   bool lost = std::fflush(stdout) != 0;
   if (lost) {
     keep_reason(errno);
   }
-  lost = output_failed() || lost;
+  lost = failed() || lost;
   errno = 0;
   if (std::fclose(stdout) != 0) {
     lost = true;
@@ -64,11 +58,11 @@ bool output_written() {
   if (!lost) {
     return true;
   }
-  if (reason == 0) {
+  if (reason_ == 0) {
     std::fprintf(stderr, "%s: the output could not be written\n", program);
   } else {
     std::fprintf(stderr, "%s: the output could not be written: %s\n", program,
-                 std::strerror(reason));
+                 std::strerror(reason_));
   }
   return false;
 }

@@ -17,15 +17,25 @@ void hold_output();
 // other write that fails does, instead of ending the process by SIGPIPE.
 void ignore_broken_pipes();
 
-// Whether a write to standard output has failed. Called right after
-// writing, while errno still tells why the first write that failed did, it
-// keeps that for output_written's message.
-bool output_failed();
+// What rank 0 writes to standard output, as main holds it for the whole run:
+// whether it got out, and if not, why the first write that failed did.
+class Output {
+ public:
+  // Whether a write to standard output has failed. Called right after
+  // writing, while errno still tells why the first write that failed did,
+  // it keeps that for written's message.
+  bool failed();
 
-// On rank 0, after its last line: whether all that it wrote to standard
-// output got out, which flushing and closing it tells; where not, says so
-// on standard error.
-bool output_written();
+  // On rank 0, after its last line: whether all that it wrote to standard
+  // output got out, which flushing and closing it tells; where not, says so
+  // on standard error.
+  bool written();
+
+ private:
+  void keep_reason(int error);
+
+  int reason_ = 0;  // the errno of the first write that failed, once known
+};
 
 }  // namespace varn_uuid_tool
 

@@ -7,18 +7,6 @@
 
 namespace varn_uuid_tool {
 
-namespace {
-
-// Rank 0's buffers for the other ranks' chunks, allocated before any is
-// read; each Stream takes one.
-std::vector<std::vector<Record>> spare_chunks;
-
-}  // namespace
-
-bool before(const Record &a, const Record &b) {
-  return VARN_Uuid_compare(a.bytes, b.bytes) < 0;
-}
-
 std::size_t chunk_records(MPI_Comm comm) {
   int size = 0;
   MPI_Comm_size(comm, &size);
@@ -28,14 +16,23 @@ std::size_t chunk_records(MPI_Comm comm) {
   return std::clamp(all_buffers / static_cast<std::size_t>(size), least, most);
 }
 
-void allocate_chunks(MPI_Comm comm) {
+void SpareChunks::allocate(MPI_Comm comm) {
   int size = 0;
   MPI_Comm_size(comm, &size);
   const std::size_t chunk = chunk_records(comm);
-  spare_chunks.resize(static_cast<std::size_t>(size - 1));
-  for (std::vector<Record> &spare : spare_chunks) {
+  chunks_.resize(static_cast<std::size_t>(size - 1));
+  for (std::vector<Record> &spare : chunks_) {
     spare.reserve(chunk);
   }
+}
+
+std::vector<Record> SpareChunks::take() {
+  if (chunks_.empty()) {
+    return {};
+  }
+  std::vector<Record> chunk = std::move(chunks_.back());
+  chunks_.pop_back();
+  return chunk;
 }
 
 void send_records(const std::vector<Record> &records, MPI_Comm comm) {
@@ -50,15 +47,12 @@ void send_records(const std::vector<Record> &records, MPI_Comm comm) {
 Stream::Stream(std::vector<Record> own)
     : left_(own.size()), chunk_(std::move(own)) {}
 
-Stream::Stream(int rank, std::size_t count, MPI_Comm comm)
+Stream::Stream(int rank, std::size_t count, MPI_Comm comm, SpareChunks &spare)
     : rank_(rank),
       left_(count),
+      chunk_(spare.take()),
       comm_(comm),
       chunk_records_(chunk_records(comm)) {
-  if (!spare_chunks.empty()) {
-    chunk_ = std::move(spare_chunks.back());
-    spare_chunks.pop_back();
-  }
   if (left_ > 0) {
     receive();
   }
@@ -81,13 +75,13 @@ void Stream::advance() {
 }
 
 MergedRecords::MergedRecords(std::vector<Record> own, std::size_t per_rank,
-                             MPI_Comm comm) {
+                             MPI_Comm comm, SpareChunks &spare) {
   int size = 0;
   MPI_Comm_size(comm, &size);
   streams_.reserve(static_cast<std::size_t>(size));
   streams_.emplace_back(std::move(own));
   for (int rank = 1; rank < size; ++rank) {
-    streams_.emplace_back(rank, per_rank, comm);
+    streams_.emplace_back(rank, per_rank, comm, spare);
   }
   for (Stream &stream : streams_) {
     if (!stream.empty()) {

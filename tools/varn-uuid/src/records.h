@@ -13,35 +13,39 @@
 #include <queue>
 #include <vector>
 
-#include "varn_uuid.h"
+#include "record.h"
 
 namespace varn_uuid_tool {
-
-struct Record {
-  VARN_Uuid bytes;
-};
-
-// The order of VARN_Uuid_compare.
-bool before(const Record &a, const Record &b);
 
 // Records in one message: fewer as there are more ranks, so that rank 0's
 // buffers, one for each other rank, stay within 32 MiB up to 4096 ranks.
 std::size_t chunk_records(MPI_Comm comm);
 
-// On rank 0, before any records are read: a buffer of chunk_records for
-// each other rank, which each Stream takes its chunks in, so that reading
-// them allocates nothing more. Throws std::bad_alloc where it cannot.
-void allocate_chunks(MPI_Comm comm);
+// On rank 0: buffers for the other ranks' chunks, allocated before any
+// record is read, each of which a Stream takes its chunks in, so that
+// reading them allocates nothing more.
+class SpareChunks {
+ public:
+  // A buffer of chunk_records for each other rank of comm. Throws
+  // std::bad_alloc where it cannot.
+  void allocate(MPI_Comm comm);
+  // One of them, or an empty one where none is left.
+  std::vector<Record> take();
+
+ private:
+  std::vector<std::vector<Record>> chunks_;
+};
 
 // On a rank other than 0: hands its records to rank 0, in order.
 void send_records(const std::vector<Record> &records, MPI_Comm comm);
 
 // On rank 0: the records of one rank, from the first on. Rank 0's own are
-// given whole; another rank's arrive as send_records hands them over.
+// given whole; another rank's arrive as send_records hands them over, in
+// a spare chunk where one is left.
 class Stream {
  public:
   explicit Stream(std::vector<Record> own);
-  Stream(int rank, std::size_t count, MPI_Comm comm);
+  Stream(int rank, std::size_t count, MPI_Comm comm, SpareChunks &spare);
 
   int rank() const { return rank_; }
   bool empty() const { return left_ == 0; }
@@ -63,7 +67,8 @@ class Stream {
 // them sorted and hands over with send_records, in one order.
 class MergedRecords {
  public:
-  MergedRecords(std::vector<Record> own, std::size_t per_rank, MPI_Comm comm);
+  MergedRecords(std::vector<Record> own, std::size_t per_rank, MPI_Comm comm,
+                SpareChunks &spare);
   MergedRecords(const MergedRecords &) = delete;
   MergedRecords &operator=(const MergedRecords &) = delete;
 

@@ -7,8 +7,9 @@
 namespace varn_uuid_tool {
 
 RepeatCounter count_repeats(std::vector<Record> own, std::size_t per_rank,
-                            MPI_Comm comm, const EachRecord &each) {
-  MergedRecords merged(std::move(own), per_rank, comm);
+                            MPI_Comm comm, SpareChunks &spare,
+                            const EachRecord &each) {
+  MergedRecords merged(std::move(own), per_rank, comm, spare);
   RepeatCounter counter;
   Record record{};
   int rank = 0;

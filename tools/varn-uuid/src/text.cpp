@@ -4,8 +4,22 @@
 
 namespace varn_uuid_tool {
 
-std::string escaped(std::string_view text) {
+void append_hex(std::string &text, unsigned char byte) {
   static constexpr char digits[] = "0123456789abcdef";
+  text += digits[byte >> 4U];
+  text += digits[byte & 0xfU];
+}
+
+std::string hex(const unsigned char *bytes, std::size_t size) {
+  std::string text;
+  text.reserve(2 * size);
+  for (std::size_t i = 0; i < size; ++i) {
+    append_hex(text, bytes[i]);
+  }
+  return text;
+}
+
+std::string escaped(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   for (const char c : text) {
@@ -14,8 +28,7 @@ std::string escaped(std::string_view text) {
       shown += c;
     } else {
       shown += "\\x";
-      shown += digits[byte >> 4U];
-      shown += digits[byte & 0xfU];
+      append_hex(shown, byte);
     }
   }
   return shown;

@@ -4,6 +4,7 @@
 #ifndef VARN_UUID_TOOL_TEXT_H
 #define VARN_UUID_TOOL_TEXT_H
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ namespace varn_uuid_tool {
 // each other byte as \xHH (\x1b), so that no name splits a column or a
 // line, or reaches a terminal as a control sequence.
 std::string escaped(std::string_view text);
+
+// A byte as two lowercase hexadecimal digits, after text.
+void append_hex(std::string &text, unsigned char byte);
+
+// Bytes as hexadecimal digits, two for each: 0a1b...
+std::string hex(const unsigned char *bytes, std::size_t size);
 
 // Ranks as ranges: 0-3, 5, 7-8.
 std::string ranges(const std::set<int> &ranks);

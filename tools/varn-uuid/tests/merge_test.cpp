@@ -42,6 +42,7 @@ struct Case {
   std::size_t chunks;  // each rank's records: this many whole messages
   std::size_t over;    // and this many more
   bool same;  // every rank the same numbers, else each its own, interleaved
+  bool spare = true;  // into chunks allocated beforehand, as the program's
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.label; }
@@ -77,7 +78,11 @@ TEST_P(Merge, GivesEveryRecordOnceInOrderWithItsRank) {
   // waiting in a send.
   std::vector<std::pair<std::uint32_t, int>> out;
   {
-    MergedRecords merged(std::move(mine), per_rank, comm);
+    varn_uuid_tool::SpareChunks spare;
+    if (c.spare) {
+      spare.allocate(comm);
+    }
+    MergedRecords merged(std::move(mine), per_rank, comm, spare);
     Record record{};
     int from = 0;
     while (merged.next(record, from)) {
@@ -135,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"OneWholeMessage", 1, 0, false},
                     Case{"AMessageAndOneRecordOver", 1, 1, false},
                     Case{"TwoMessagesAndOneRecordOver", 2, 1, false},
-                    Case{"EqualRecordsOfEveryRankComeTogether", 1, 1, true}),
+                    Case{"EqualRecordsOfEveryRankComeTogether", 1, 1, true},
+                    Case{"WithoutSpareChunks", 1, 1, false, false}),
     [](const testing::TestParamInfo<Case> &info) {
       return std::string(info.param.label);
     });

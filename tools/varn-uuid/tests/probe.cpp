@@ -1,9 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // Counts equal identifiers among all that the ranks of a job make, with
-// bounded memory, as varn-uuid check does and with its code: each rank sorts
-// its own, and rank 0 merges the sorted streams chunk by chunk. Also reports
-// what the fields share across ranks.
+// varn-uuid check's code: each rank sorts its own, rank 0 merges the sorted
+// streams chunk by chunk and counts the equal ones, and check's findings
+// give the range of the first times. What check has not, the probe adds:
+// ways to make the identifiers (reseeded, or started over every N), a file
+// of them to hold a later job against, and what the random fields share,
+// across ranks and within one.
 //
 //   varn_uuid_duplicates [--per-rank K] [--reinit-every N] [--reseed]
 //                        [--save FILE] [--against FILE] [--expect-distinct]
@@ -23,8 +26,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "count.h"
+#include "findings.h"
+#include "rank_report.h"
 #include "records.h"
 #include "repeats.h"
 #include "varn_uuid.h"
@@ -35,23 +42,38 @@ using varn_uuid_tool::before;
 using varn_uuid_tool::Record;
 
 struct Options {
-  long per_rank = 1000;
-  long reinit_every = 0;
+  unsigned long long per_rank = 1000;
+  unsigned long long reinit_every = 0;  // none
   bool reseed = false;
   std::string save;
   std::string against;
   bool expect_distinct = false;
 };
 
+[[noreturn]] void bad_argument(const std::string &what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
+  MPI_Abort(MPI_COMM_WORLD, 2);
+  std::abort();  // where MPI_Abort returns
+}
+
 Options parse(int argc, char **argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : ""; };
+    auto count = [&](unsigned long long &count) {
+      const std::string text = value();
+      if (const char *error =
+              varn_uuid_tool::count_error(text.c_str(), count)) {
+        std::string what = arg;
+        what += " " + text + ": " + error;
+        bad_argument(what);
+      }
+    };
     if (arg == "--per-rank") {
-      options.per_rank = std::stol(value());
+      count(options.per_rank);
     } else if (arg == "--reinit-every") {
-      options.reinit_every = std::stol(value());
+      count(options.reinit_every);
     } else if (arg == "--reseed") {
       options.reseed = true;
     } else if (arg == "--save") {
@@ -61,8 +83,7 @@ Options parse(int argc, char **argv) {
     } else if (arg == "--expect-distinct") {
       options.expect_distinct = true;
     } else {
-      std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
-      MPI_Abort(MPI_COMM_WORLD, 2);
+      bad_argument("unknown argument " + arg);
     }
   }
   return options;
@@ -88,7 +109,7 @@ std::vector<Record> make_records(const Options &options) {
   if (options.reseed) {
     reseed_from_rank_and_clock();
   }
-  for (long i = 0; i < options.per_rank; ++i) {
+  for (unsigned long long i = 0; i < options.per_rank; ++i) {
     if (options.reinit_every > 0 && i > 0 && i % options.reinit_every == 0) {
       VARN_Uuid_init();
     }
@@ -102,12 +123,6 @@ std::int32_t random_of(const Record &r) {
   std::int32_t random = 0;
   std::memcpy(&random, r.bytes + VARN_UUID_RANDOM_OFFSET, sizeof random);
   return random;
-}
-
-double time_of(const Record &r) {
-  double time = 0;
-  std::memcpy(&time, r.bytes + VARN_UUID_TIME_OFFSET, sizeof time);
-  return time;
 }
 
 // Indexes at which every rank drew the same random number.
@@ -141,13 +156,15 @@ long repeated_random_numbers(const std::vector<Record> &mine) {
   return total;
 }
 
+// On rank 0: the equal ones among every rank's records, as check counts
+// them, with the records that the --against file holds.
 struct Counts {
-  long records = 0;
-  long duplicates = 0;  // records equal to the one before them in order
-  long known = 0;       // records that the --against file holds
+  unsigned long long records = 0;
+  varn_uuid_tool::Repeats repeats;
+  long known = 0;
 };
 
-Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
+Counts merge_on_rank_0(std::vector<Record> mine, const Options &options) {
   std::vector<Record> known;
   if (!options.against.empty()) {
     std::ifstream in(options.against, std::ios::binary);
@@ -161,9 +178,11 @@ Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
   }
 
   Counts counts;
+  varn_uuid_tool::SpareChunks spare;
+  spare.allocate(MPI_COMM_WORLD);
   const varn_uuid_tool::RepeatCounter repeats = varn_uuid_tool::count_repeats(
-      std::move(mine), static_cast<std::size_t>(options.per_rank),
-      MPI_COMM_WORLD, [&](const Record &record, unsigned long long) {
+      std::move(mine), options.per_rank, MPI_COMM_WORLD, spare,
+      [&](const Record &record, unsigned long long) {
         if (std::binary_search(known.begin(), known.end(), record, before)) {
           ++counts.known;
         }
@@ -172,8 +191,8 @@ Counts merge_on_rank_0(std::vector<Record> &mine, const Options &options) {
                      sizeof(Record));
         }
       });
-  counts.records = static_cast<long>(repeats.records());
-  counts.duplicates = static_cast<long>(repeats.repeats().copies);
+  counts.records = repeats.records();
+  counts.repeats = repeats.repeats();
   return counts;
 }
 
@@ -188,28 +207,29 @@ int main(int argc, char **argv) {
   const Options options = parse(argc, argv);
 
   std::vector<Record> mine = make_records(options);
-  double first_time = mine.empty() ? 0.0 : time_of(mine.front());
-  double first_times[2] = {first_time, -first_time};
-  double extremes[2] = {};
-  MPI_Reduce(first_times, extremes, 2, MPI_DOUBLE, MPI_MIN, 0, MPI_COMM_WORLD);
+  const std::vector<varn_uuid_tool::RankReport> reports =
+      varn_uuid_tool::gather_reports(mine.front(), MPI_COMM_WORLD);
   const long shared = shared_random_indexes(mine);
   const long repeats = repeated_random_numbers(mine);
 
   std::sort(mine.begin(), mine.end(), before);
   int failed = 0;
   if (rank == 0) {
-    const Counts counts = merge_on_rank_0(mine, options);
+    const Counts counts = merge_on_rank_0(std::move(mine), options);
+    const varn_uuid_tool::Findings findings =
+        varn_uuid_tool::analyse(reports, options.per_rank, counts.repeats);
     std::printf(
-        "ranks %d, per rank %ld: %ld records, %ld duplicates%s; first time "
-        "%.9f to %.9f s; random numbers shared by every rank at %ld of %ld "
+        "ranks %d, per rank %llu: %llu records, %llu duplicates%s; first time "
+        "%.9f to %.9f s; random numbers shared by every rank at %ld of %llu "
         "draws, repeated within a rank %ld times\n",
-        size, options.per_rank, counts.records, counts.duplicates,
+        size, options.per_rank, counts.records, findings.repeats.copies,
         options.against.empty() ? ""
                                 : (", " + std::to_string(counts.known) +
                                    " already in " + options.against)
                                       .c_str(),
-        extremes[0], -extremes[1], shared, options.per_rank, repeats);
-    failed = options.expect_distinct && counts.duplicates > 0;
+        findings.earliest, findings.latest, shared, options.per_rank, repeats);
+    failed = options.expect_distinct &&
+             findings.verdict == varn_uuid_tool::Verdict::equal_seen;
   } else {
     varn_uuid_tool::send_records(mine, MPI_COMM_WORLD);
   }

@@ -1,0 +1,286 @@
+// SPDX-FileCopyrightText: 2026 The Varn developers
+// SPDX-License-Identifier: BSD-3-Clause
+#include "memory_budget.h"
+
+#include <mpi.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "command.h"
+#include "text.h"
+
+namespace varn_uuid_tool {
+
+namespace {
+
+// Bytes as a person reads them: 3.2 GiB.
+void print_bytes(double bytes) {
+  const char *units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+  std::size_t unit = 0;
+  while (bytes >= 1024 && unit + 1 < sizeof units / sizeof *units) {
+    bytes /= 1024;
+    ++unit;
+  }
+  std::fprintf(stderr, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
+}
+
+// What the job's memory is held to.
+enum Limit {
+  memory_available,  // of the host, /proc/meminfo's MemAvailable
+  physical_memory,   // of the host, where the kernel gives no MemAvailable
+  control_group,     // of the host's ranks, memory.max
+  address_space,     // of each rank, RLIMIT_AS
+};
+
+// A number of the first line in file that begins with key, in bytes (times
+// unit); false where there is none.
+bool read_number(const char *file, const char *key, double unit,
+                 double &bytes) {
+  std::ifstream in(file);
+  std::string line;
+  const std::size_t key_length = std::strlen(key);
+  while (std::getline(in, line)) {
+    if (line.compare(0, key_length, key) == 0) {
+      char *end = nullptr;
+      const char *digits = line.c_str() + key_length;
+      const double value = std::strtod(digits, &end);
+      if (end == digits) {
+        return false;
+      }
+      bytes = value * unit;
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the process's control group and each one above it may still take,
+// the least of them (cgroup v2: memory.max less memory.current, where
+// memory.max is not "max"); false where no limit can be read.
+bool control_group_room(double &room) {
+  std::ifstream cgroups("/proc/self/cgroup");
+  std::string line;
+  std::string path;
+  while (std::getline(cgroups, line)) {
+    if (line.compare(0, 3, "0::") == 0) {
+      path = line.substr(3);
+    }
+  }
+  if (path.empty() || path[0] != '/') {
+    return false;
+  }
+  bool found = false;
+  while (true) {
+    const std::string folder = "/sys/fs/cgroup" + (path == "/" ? "" : path);
+    double most = 0;
+    double current = 0;
+    if (read_number((folder + "/memory.max").c_str(), "", 1, most) &&
+        read_number((folder + "/memory.current").c_str(), "", 1, current)) {
+      const double left = std::max(0.0, most - current);
+      room = found ? std::min(room, left) : left;
+      found = true;
+    }
+    if (path == "/") {
+      return found;
+    }
+    const std::size_t slash = path.rfind('/');
+    path = slash == 0 ? "/" : path.substr(0, slash);
+  }
+}
+
+// What this host's ranks may still take together, and which limit that is:
+// the memory available on the host (MemAvailable, or where the kernel does
+// not tell, all it has), or less where the control group allows less.
+double host_room(Limit &limit) {
+  double room = 0;
+  limit = memory_available;
+  if (!read_number("/proc/meminfo", "MemAvailable:", 1024, room)) {
+    limit = physical_memory;
+    room = static_cast<double>(sysconf(_SC_PHYS_PAGES)) *
+           static_cast<double>(sysconf(_SC_PAGESIZE));
+  }
+  double group = 0;
+  if (control_group_room(group) && group < room) {
+    room = group;
+    limit = control_group;
+  }
+  return room;
+}
+
+// What this process's address space may still take (RLIMIT_AS, less what
+// it maps already); false where it has no limit.
+bool address_space_room(double &room) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return false;
+  }
+  double mapped = 0;
+  read_number("/proc/self/status", "VmSize:", 1024, mapped);
+  room = std::max(0.0, static_cast<double>(limit.rlim_cur) - mapped);
+  return true;
+}
+
+// The memory that the ranks of a host, or one rank, need, against what
+// they may take.
+struct Shortage {
+  double needed;
+  double room;
+  int limit;       // a Limit
+  int host_ranks;  // the ranks on the host, which share its room
+  int rank;        // for address_space, the rank whose own room it is
+  char name[MPI_MAX_PROCESSOR_NAME];
+};
+
+// Whether the ranks of every host fit count identifiers and their extra
+// bytes in what the host and each rank may take; if not, rank 0 names the
+// host or rank that fits them least, and the limit.
+bool fits_in_memory(const char *command, unsigned long long count,
+                    double extra_bytes) {
+  int rank = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  MPI_Comm host = MPI_COMM_NULL;
+  MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL,
+                      &host);
+  int host_rank = 0;
+  MPI_Comm_rank(host, &host_rank);
+  const double mine = static_cast<double>(count) * sizeof(Record) + extra_bytes;
+  Limit limit = memory_available;
+  struct {
+    double room;
+    int rank;
+  } own_room{host_room(limit), host_rank}, least{};
+  Shortage shortage{};
+  MPI_Allreduce(&mine, &shortage.needed, 1, MPI_DOUBLE, MPI_SUM, host);
+  MPI_Allreduce(&own_room, &least, 1, MPI_DOUBLE_INT, MPI_MINLOC, host);
+  shortage.room = least.room;
+  shortage.limit = limit;
+  MPI_Bcast(&shortage.limit, 1, MPI_INT, least.rank, host);
+  MPI_Comm_size(host, &shortage.host_ranks);
+  MPI_Comm_free(&host);
+  // The address space holds besides what MPI maps for each rank that this
+  // one sends large messages to or receives them from, which it maps only
+  // then: rank 0 with every other, the others with rank 0 (MPICH's UCX maps
+  // about 4 MiB each).
+  constexpr double mapped_per_peer = 8.0 * 1024 * 1024;
+  int size = 0;
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  const double peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
+  const double mapped = mine + peers * mapped_per_peer;
+  double own = 0;
+  if (address_space_room(own) &&
+      mapped / std::max(own, 1.0) >
+          shortage.needed / std::max(shortage.room, 1.0)) {
+    shortage = {mapped, own, address_space, shortage.host_ranks, rank, {}};
+  }
+  int length = 0;
+  MPI_Get_processor_name(shortage.name, &length);
+
+  struct {
+    double share;
+    int rank;
+  } mine_share{shortage.needed / std::max(shortage.room, 1.0), rank}, most{};
+  MPI_Allreduce(&mine_share, &most, 1, MPI_DOUBLE_INT, MPI_MAXLOC,
+                MPI_COMM_WORLD);
+  if (most.share <= 1) {
+    return true;
+  }
+  MPI_Bcast(&shortage, sizeof shortage, MPI_BYTE, most.rank, MPI_COMM_WORLD);
+  if (rank == 0) {
+    std::fprintf(stderr, "%s: %s: -n %llu: ", program, command, count);
+    if (shortage.limit == address_space) {
+      std::fprintf(stderr, "rank %d on host %s needs ", shortage.rank,
+                   escaped(shortage.name).c_str());
+    } else {
+      const bool one = shortage.host_ranks == 1;
+      std::fprintf(stderr, "the %d %s on host %s %s ", shortage.host_ranks,
+                   one ? "rank" : "ranks", escaped(shortage.name).c_str(),
+                   one ? "needs" : "need");
+    }
+    print_bytes(shortage.needed);
+    std::fputs(", more than the ", stderr);
+    print_bytes(shortage.room);
+    std::fputs(shortage.limit == address_space
+                   ? " its address space may still take (ulimit -v)\n"
+               : shortage.limit == control_group
+                   ? " its control group may still take (memory.max)\n"
+               : shortage.limit == physical_memory
+                   ? " of memory the host has\n"
+                   : " of memory the host has available (MemAvailable)\n",
+               stderr);
+  }
+  return false;
+}
+
+// Whether every rank could allocate its records, and rank 0 its buffers for
+// the other ranks' records too, which a limit can still forbid where the
+// check above let them through.
+bool allocated(const char *command, unsigned long long count,
+               double extra_bytes, std::vector<Record> &records,
+               SpareChunks &spare) {
+  struct {
+    int allocated;
+    int rank;
+  } mine{1, 0}, least{};
+  MPI_Comm_rank(MPI_COMM_WORLD, &mine.rank);
+  try {
+    records.resize(count);
+    if (mine.rank == 0) {
+      spare.allocate(MPI_COMM_WORLD);
+    }
+  } catch (const std::bad_alloc &) {
+    mine.allocated = 0;
+  }
+  MPI_Allreduce(&mine, &least, 1, MPI_2INT, MPI_MINLOC, MPI_COMM_WORLD);
+  if (least.allocated == 1) {
+    return true;
+  }
+  records = {};
+  if (mine.rank == 0) {
+    std::fprintf(stderr, "%s: %s: -n %llu: rank %d could not allocate ",
+                 program, command, count, least.rank);
+    // Rank 0's own extra bytes, if it is the rank.
+    print_bytes(static_cast<double>(count) * sizeof(Record) +
+                (least.rank == 0 ? extra_bytes : 0));
+    std::fputs(least.rank == 0 && extra_bytes > 0
+                   ? " for its identifiers and buffers\n"
+                   : " for its identifiers\n",
+               stderr);
+  }
+  return false;
+}
+
+}  // namespace
+
+void MemoryBudget::out_of_memory(const char *step) const {
+  int rank = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  if (command_ != nullptr) {
+    std::fprintf(stderr, "%s: %s: -n %llu: rank %d ran out of memory %s\n",
+                 program, command_, count_, rank, step);
+  } else {
+    std::fprintf(stderr, "%s: rank %d ran out of memory %s\n", program, rank,
+                 step);
+  }
+  std::fflush(stderr);
+  MPI_Abort(MPI_COMM_WORLD, failed);
+  std::_Exit(failed);  // where MPI_Abort returns
+}
+
+bool MemoryBudget::reserve(const char *command, unsigned long long count,
+                           double extra_bytes, std::vector<Record> &records,
+                           SpareChunks &spare) {
+  command_ = command;
+  count_ = count;
+  return fits_in_memory(command, count, extra_bytes) &&
+         allocated(command, count, extra_bytes, records, spare);
+}
+
+}  // namespace varn_uuid_tool
