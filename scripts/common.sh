@@ -14,16 +14,17 @@ demo_packages=(g++ cmake make pkgconf man-db netbase libopenmpi-dev openmpi-bin)
 # ... and those that scripts/test adds, the packages of every development
 # build of CMakePresets.json: Ninja, GoogleTest, a JSON parser that reads
 # back what the program writes, the benchmarks' libraries, the format and
-# the lint, locales for the text tests, MPICH beside Open MPI, clang for fuzzing and ThreadSanitizer, memcheck, the cross builds for
-# other hosts (with GoogleTest's sources), the ABI check, the builds of
+# the lint, locales for the text tests, MPICH beside Open MPI, clang for
+# fuzzing and ThreadSanitizer, memcheck, the cross builds for other hosts
+# (with GoogleTest's sources), the ABI check, the builds of
 # Autotools, libtool and Meson that take the module in, the manual pages'
 # lint (with the C library's pages, which they refer to), the licence of
 # every file, and the Slurm cluster that the program's tests make
 # (tools/varn-uuid/tests/cluster/): its daemons, commands and munge, ip for
 # its network and ps.
 test_packages=(ninja-build binutils locales python3 libgtest-dev googletest
-  nlohmann-json3-dev libbenchmark-dev uuid-dev libboost-dev clang-format clang-tidy
-  libmpich-dev mpich clang libclang-rt-14-dev valgrind
+  nlohmann-json3-dev libbenchmark-dev uuid-dev libboost-dev clang-format
+  clang-tidy libmpich-dev mpich clang libclang-rt-14-dev valgrind
   g++-s390x-linux-gnu g++-mips64el-linux-gnuabi64 g++-arm-linux-gnueabihf
   g++-powerpc-linux-gnu qemu-user-static abigail-tools
   autoconf automake libtool meson mandoc manpages-dev reuse
