@@ -54,12 +54,12 @@ typedef unsigned char VARN_Uuid[VARN_UUID_BYTES];
 extern "C" {
 #endif
 
-/* uuid_null.cpp */
+/* The null identifier */
 
 /* 32 zero bytes. */
 VARN_UUID_API extern const VARN_Uuid VARN_UUID_NULL;
 
-/* uuid_init.cpp */
+/* Initialisation and finalisation */
 
 /* Seeds the process-wide drand48 generator with getpid(). Makes no MPI call.
  * Calling it again restarts the same random sequence. */
@@ -68,7 +68,7 @@ VARN_UUID_API void VARN_Uuid_init(void);
 /* Does nothing; the counterpart of VARN_Uuid_init. */
 VARN_UUID_API void VARN_Uuid_finalize(void);
 
-/* uuid_generate.cpp */
+/* Making an identifier */
 
 /* Overwrites all 32 bytes of uuid with a new identifier: one lrand48 draw,
  * PMPI_Wtime and PMPI_Get_processor_name. MPI must be initialised. If the
@@ -80,7 +80,7 @@ VARN_UUID_API void VARN_Uuid_generate(VARN_Uuid uuid);
 /* The operations below keep no state and may run on many threads at once,
  * provided no thread writes a record or buffer that another one uses. */
 
-/* uuid_sprint.cpp */
+/* An identifier as text */
 
 /* Writes "%d-%f-%s" of the random number, the time and the name (at most 20
  * characters), as in 7-2.500000-node3, with the decimal separator of the
@@ -89,7 +89,7 @@ VARN_UUID_API void VARN_Uuid_generate(VARN_Uuid uuid);
  * whose time has at most 10 digits before the separator. */
 VARN_UUID_API void VARN_Uuid_sprint(const VARN_Uuid uuid, char *str);
 
-/* uuid_compare.cpp */
+/* Comparison */
 
 /* 1 if all 32 bytes are equal, else 0. */
 VARN_UUID_API int VARN_Uuid_is_equal(const VARN_Uuid uuid1,
@@ -100,12 +100,12 @@ VARN_UUID_API int VARN_Uuid_is_equal(const VARN_Uuid uuid1,
 VARN_UUID_API int VARN_Uuid_compare(const VARN_Uuid uuid1,
                                     const VARN_Uuid uuid2);
 
-/* uuid_copy.cpp */
+/* Copying */
 
 /* Copies src to dest (source first). The records must not overlap. */
 VARN_UUID_API void VARN_Uuid_copy(const VARN_Uuid src, VARN_Uuid dest);
 
-/* uuid_swap_bytes.cpp */
+/* Byte order */
 
 /* Reverses the bytes of the random number and of the time, leaving the name
  * alone; turns either byte order into the other, so twice is a no-op. */

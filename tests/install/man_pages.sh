@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Installs the build into a fresh prefix and reads its manual pages with
-# man, as a user would: each page of man/ installed, its link a link; man
-# shows each by its name; the example each page shows, copied from what man
-# prints, builds against the installed package and runs; and so does the
-# recipe for linking of varn_uuid(7).
+# man, as a user would: each page of man/ installed as it is, a name that
+# shares a page a .so request for it, not a link; man shows each by its
+# name; the example each page shows, copied from what man prints, builds
+# against the installed package and runs; and so does the recipe for
+# linking of varn_uuid(7).
 # NAME is the program's, varn-uuid with the build's suffix: the recipe's
 # package names take it too.
 #   man_pages.sh BUILD_DIR WORK_DIR MPI_C_COMPILER NAME MPIEXEC...
@@ -28,12 +29,10 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for page in "${pages[@]}"; do
   file=$(basename "$page")
   installed=$mandir/man${file##*.}/$file
-  if [[ -L $page ]]; then
-    [[ -L $installed && $(readlink "$installed") == "$(readlink "$page")" ]] ||
-      { echo "$file is not installed as a link to $(readlink "$page")"; exit 1; }
-  else
-    cmp "$page" "$installed"
-  fi
+  # A link does not hold where a distribution puts the page it links to
+  # into another package.
+  [[ ! -L $page ]] || { echo "$file is a symbolic link: make it a .so request"; exit 1; }
+  cmp "$page" "$installed"
 done
 
 pc=$(find "$prefix" -name "$pc_uuid.pc")
@@ -49,7 +48,7 @@ for page in "${pages[@]}"; do
   MANWIDTH=80 man -M "$mandir" "${file##*.}" "$name" >"$text"
   sed -n '/^NAME$/{n;p;}' "$text" | grep -qw -- "$name" ||
     { echo "man shows no page named $name:"; cat "$text"; exit 1; }
-  [[ -L $page || ${file##*.} != 3 ]] && continue
+  { grep -q '^\.so ' "$page" || [[ ${file##*.} != 3 ]]; } && continue
 
   # The example: the lines of the display under EXAMPLES, indented further
   # than its text.

@@ -20,5 +20,8 @@ for source in "$@"; do
   fi
 done
 cd "$work"
-mapfile -t pages < <(find . -type f | sort)
+# A page that only reads another with .so, for a name the two share, mandoc
+# calls fragile beside a link, and finds what it reads only in a folder of
+# pages by section: man_pages.sh has man read it as installed.
+mapfile -t pages < <(find . -type f ! -exec grep -q '^\.so ' {} \; -print | sort)
 mandoc -T lint "${pages[@]}"

@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # The manual pages declare what the public headers declare, as the reader
 # sees their SYNOPSIS: each declaration of the headers on one page, which
-# includes that header and lies under a file of the declared name (or a link
-# of that name to it), and each #define a page shows as the header has it.
+# includes that header and lies under a file of the declared name (or one
+# of that name that is a .so request for it), and each #define a page shows
+# as the header has it.
 #   man_synopsis.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$1
@@ -37,7 +38,7 @@ status=0
 declared=$(mktemp)
 trap 'rm -f "$declared"' EXIT
 for page in "$source_dir"/man/*.3; do
-  [[ -L $page ]] && continue
+  grep -q '^\.so ' "$page" && continue
   shown=$(basename "$page")
   header=$source_dir/include/$(synopsis "$page" | sed -n 's/^ *#include <\(.*\)>$/\1/p')
   [[ -f $header ]] || { echo "$shown includes no header of ours"; status=1; continue; }
@@ -46,7 +47,9 @@ for page in "$source_dir"/man/*.3; do
     name=$(sed -E 's/\(.*//; s/.*[ *]//' <<<"$declaration")
     grep -qxF "$declaration" <(header_declarations "$header") ||
       { echo "$shown declares '$declaration', which $(basename "$header") does not"; status=1; }
-    [[ $(realpath -q "$source_dir/man/$name.3") == "$(realpath "$page")" ]] ||
+    named_page=$source_dir/man/$name.3
+    [[ $named_page -ef $page ||
+       $(sed -n 's|^\.so man3/||p' "$named_page" 2>/dev/null) == "$shown" ]] ||
       { echo "$shown declares $name, but man/$name.3 is not that page"; status=1; }
   done < <(page_declarations "$page")
   while read -r define; do

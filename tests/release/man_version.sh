@@ -24,7 +24,7 @@ fail() {
 named="find_package\(VarnUuid[A-Za-z_]*[[:space:]]+[0-9]|\.so\.[0-9]|VARN_UTIL_[0-9]|VARN_UUID_[0-9]"
 named+="|varn-u[a-z-]*[[:space:]]*[<>=]+[[:space:]]*[0-9]|(^|[^0-9.])$major\.$minor([^0-9]|$)"
 for page in "$source_dir"/man/* "$source_dir"/tools/varn-uuid/man/*; do
-  [[ -L $page || $(basename "$page") == varn_uuid.7 ]] && continue
+  [[ $(basename "$page") == varn_uuid.7 ]] && continue
   if grep -nE -- "$named" "$page"; then
     fail "$(basename "$page") names a version: varn_uuid(7) alone may, as it says how to link"
   fi
