@@ -200,11 +200,12 @@ export SLURM_CONF=$conf
 mapfile -t names < <(scontrol show hostnames "$hostlist")
 hosts="127.0.0.1 localhost
 10.23.0.1 head"
-# The folders of /tmp that DIR and each FOLDER are in, which every node sees
-# as the machine does, as hosts share a network file system: the programs
-# that the nodes run and the libraries they load.
+# The folders of /tmp that DIR, each FOLDER and the working folder are in,
+# which every node sees as the machine does, as hosts share a network file
+# system: the programs that the nodes run, the libraries they load and the
+# folder a job starts in.
 shared=()
-for folder in "$dir" "${folders[@]}"; do
+for folder in "$dir" "${folders[@]}" "$PWD"; do
   if [[ $folder == /tmp/* ]]; then
     folder=${folder#/tmp/}
     folder=/tmp/${folder%%/*}
@@ -261,17 +262,6 @@ node='i=$1 name=$2 address=$3 conf=$4 log=$5 munge=$6
   ip addr add "$address/16" dev eth0
   ip link set eth0 up
   exec slurmd -D -N "$name" -f "$conf" 2>>"$log"'
-# The folders of /tmp that DIR and each FOLDER are in, which every node sees
-# as the machine does, as hosts share a network file system: the programs
-# that the nodes run and the libraries they load.
-shared=()
-for folder in "$dir" "${folders[@]}"; do
-  if [[ $folder == /tmp/* ]]; then
-    folder=${folder#/tmp/}
-    folder=/tmp/${folder%%/*}
-    [[ " ${shared[*]} " == *" $folder "* ]] || shared+=("$folder")
-  fi
-done
 for i in "${!names[@]}"; do
   address=10.23.$(((i + 2) / 256)).$(((i + 2) % 256))
   unshare --net --uts --mount --propagation "$cluster_propagation" -- \

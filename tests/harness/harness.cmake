@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
-# The harness of the tests that run as MPI jobs, for the library's tests and
-# the program's alike: included after find_package(MPI), with varn_uuid_mpi
-# set to the MPI the build is for ("Open MPI", "MPICH" or ""), by the folder
-# whose tests launch jobs, and whose subfolders' tests may too.
+# The tests' harness, for the library's tests and the program's alike: the
+# jobs, the unit tests' discovery and the tests of scripts. It is included after find_package(MPI), with varn_uuid_mpi
+# set to the MPI the build is for ("Open MPI", "MPICH" or ""), by the top
+# folder of the tests that launch jobs.
 #   job.sh          every process a job starts ends with it
 #   own_hosts.sh    each rank as on a host of its own (namespaces)
 #   launcher.cmake  what every launcher is told (as root, no remote shell)
@@ -68,9 +68,9 @@ function(varn_uuid_mpi_job var ranks hosts)
   set(job ${MPIEXEC_EXECUTABLE} ${MPIEXEC_NUMPROC_FLAG} ${ranks} ${varn_uuid_oversubscribe}
           ${MPIEXEC_PREFLAGS})
   if(hosts)
-    set(job ${varn_uuid_own_hosts_sh} ${hosts} ${job} --)
+    set(job ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/own_hosts.sh ${hosts} ${job} --)
   endif()
-  set(${var} ${varn_uuid_job_sh} ${job} PARENT_SCOPE)
+  set(${var} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/job.sh ${job} PARENT_SCOPE)
 endfunction()
 
 # varn_uuid_mpi_test_properties(NAME RANKS): those of every job's test.
@@ -101,11 +101,39 @@ endfunction()
 function(varn_uuid_add_mpi_gtest target)
   set(main ${PROJECT_NAME}_mpi_gtest_main)
   if(NOT TARGET ${main})
-    add_library(${main} STATIC ${varn_uuid_harness}/mpi_main.cpp)
+    add_library(${main} STATIC ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mpi_main.cpp)
     target_link_libraries(${main} PUBLIC MPI::MPI_C GTest::gtest)
     target_compile_definitions(${main} PRIVATE OMPI_SKIP_MPICXX MPICH_SKIP_MPICXX)
     target_compile_options(${main} PRIVATE -O0)
   endif()
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE ${main})
+endfunction()
+
+# varn_uuid_discover_unit_tests(TARGET LIST ARGS...): each test of the
+# GoogleTest program TARGET a test of CTest's (gtest_discover_tests with
+# ARGS, after include(GoogleTest)), the list of them in LIST, labelled unit
+# and distribution. As gtest_discover_tests gives each test one label at the
+# most, CTest gives them both once it has read them.
+function(varn_uuid_discover_unit_tests target list)
+  gtest_discover_tests(${target} NO_PRETTY_VALUES TEST_LIST ${list} ${ARGN})
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/${list}_labels.cmake)
+  file(WRITE ${labels} "if(${list})
+  set_tests_properties(\${${list}} PROPERTIES LABELS \"unit;distribution\")
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+endfunction()
+
+# varn_uuid_python_test(NAME SCRIPT LABELS): the test NAME of the Python
+# script SCRIPT, which skips, saying why, where there is no python3.
+function(varn_uuid_python_test name script labels)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(Python3_Interpreter_FOUND)
+    add_test(NAME ${name} COMMAND Python3::Interpreter -B ${script})
+  else()
+    cmake_path(GET script FILENAME file)
+    add_test(NAME ${name} COMMAND sh -c "echo 'skipped: no python3 to run ${file}'; exit 77")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 60 SKIP_RETURN_CODE 77)
 endfunction()
