@@ -65,7 +65,7 @@ require_packages() {
 
 # Open MPI refuses to start as root unless told that it is meant: for the
 # jobs that the scripts start themselves (the tests' are told by
-# tests/launcher.cmake).
+# tests/harness/launcher.cmake).
 if [[ $(id -u) -eq 0 ]]; then
   export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
 fi

@@ -31,11 +31,11 @@ done
 
 # run DIR BLOCK: runs the block in DIR as a new login shell of the user
 # would, after the README's environment: nothing of this test's own but the
-# home folder, the job's temporary folder (tests/job.sh), what Open MPI's
+# home folder, the job's temporary folder (tests/harness/job.sh), what Open MPI's
 # launcher is told, more ranks than cores, and the cores to build with.
 login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TMPDIR="${TMPDIR:-/tmp}"
   OMPI_MCA_rmaps_base_oversubscribe=1 CMAKE_BUILD_PARALLEL_LEVEL=2)
-# ... as the tests have them (tests/launcher.cmake), and the mark by which
+# ... as the tests have them (tests/harness/launcher.cmake), and the mark by which
 # scripts/test finds what a run left running.
 for var in OMPI_ALLOW_RUN_AS_ROOT OMPI_ALLOW_RUN_AS_ROOT_CONFIRM OMPI_MCA_plm_rsh_agent \
   VARN_UUID_TEST_RUN; do
