@@ -24,10 +24,12 @@ declare -A implementation=([openmpi]="Open MPI" [mpich]=MPICH)
 declare -A mpi_library=([openmpi]=libmpi.so [mpich]=libmpich.so)
 declare -A job=([openmpi]="mpiexec.openmpi -n 2 --oversubscribe" [mpich]="mpiexec.mpich -n 2")
 
+# Release builds: what is installed is what this holds, and debug
+# information would only take their time.
 rm -rf "$work"
 for mpi in openmpi mpich; do
   cmake -S "$source_dir" -B "$work/build-$mpi" -DVARN_UUID_NAME_SUFFIX=$mpi \
-    -DVARN_UUID_BUILD_EXAMPLES=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DVARN_UUID_BUILD_EXAMPLES=OFF \
     -DMPI_C_COMPILER=mpicc.$mpi -DMPIEXEC_EXECUTABLE="$(command -v mpiexec.$mpi)" >/dev/null
   cmake --build "$work/build-$mpi" --parallel 2 >/dev/null
   cmake --install "$work/build-$mpi" --prefix "$prefix" >/dev/null

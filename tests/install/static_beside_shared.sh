@@ -19,12 +19,15 @@ source "$here/names.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
+# Release builds: what is installed is what this holds, and debug
+# information would only take their time.
 for kind in shared static; do
   configured_prefix=$([[ $kind == shared ]] && echo "$prefix" || echo "$work/not_this_prefix")
   cmake -S "$source_dir" -B "$work/build-$kind" -DMPI_C_COMPILER="$mpicc" \
     -DVARN_UUID_NAME_SUFFIX="$suffix" -DVARN_UUID_SHARED="$([[ $kind == shared ]] && echo ON || echo OFF)" \
     -DVARN_UUID_RELOCATABLE_PKGCONFIG=OFF -DCMAKE_INSTALL_PREFIX="$configured_prefix" \
-    -DVARN_UUID_BUILD_EXAMPLES=OFF -DVARN_UUID_BUILD_PROGRAM="$([[ $kind == shared ]] && echo ON || echo OFF)" \
+    -DCMAKE_BUILD_TYPE=Release -DVARN_UUID_BUILD_EXAMPLES=OFF \
+    -DVARN_UUID_BUILD_PROGRAM="$([[ $kind == shared ]] && echo ON || echo OFF)" \
     >"$work/configure-$kind.log"
   cmake --build "$work/build-$kind" --parallel 2 >/dev/null
 done
