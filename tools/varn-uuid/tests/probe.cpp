@@ -8,8 +8,8 @@
 // of them to hold a later job against, and what the random fields share,
 // across ranks and within one.
 //
-//   varn_uuid_duplicates [--per-rank K] [--reinit-every N] [--reseed]
-//                        [--save FILE] [--against FILE] [--expect-distinct]
+//   varn_uuid_probe [--per-rank K] [--reinit-every N] [--reseed]
+//                   [--save FILE] [--against FILE] [--expect-distinct]
 //
 // --reseed does what a caller can do after VARN_Uuid_init: seeds the
 // process-wide generator from the rank and the real-time clock. --save writes
