@@ -8,12 +8,13 @@
 # what the installed shared libraries export and reference. The consumers
 # of its CMake package are projects of their own (tests/CMakeLists.txt),
 # on the prefix this leaves.
-#   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED NAME MPIEXEC...
+#   check_install.sh BUILD_DIR WORK_DIR MPI_C_COMPILER SHARED PROGRAM NAME MPIEXEC...
 # NAME is the program's, varn-uuid with the build's suffix (varn-uuid-mpich):
-# the names of the package's files follow from it.
+# the names of the package's files follow from it; PROGRAM is ON where the
+# build makes the program too.
 set -euo pipefail
-build=$1 work=$2 mpicc=$3 shared=$4 program=$5
-shift 5
+build=$1 work=$2 mpicc=$3 shared=$4 with_program=$5 program=$6
+shift 6
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 source "$here/names.sh"
@@ -36,7 +37,9 @@ fi
 pc=$(find "$prefix" -name "$pc_uuid.pc")
 config=$(find "$prefix" -name "${package}Config.cmake")
 version=$(find "$prefix" -name "${package}ConfigVersion.cmake")
-for file in include/varn_uuid.h include/varn_util.h "bin/$program" share/man/man1/varn-uuid.1; do
+files=(include/varn_uuid.h include/varn_util.h)
+[[ $with_program == ON ]] && files+=("bin/$program" share/man/man1/varn-uuid.1)
+for file in "${files[@]}"; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
 [[ -n $pc && -n $config && -n $version ]] || { echo "missing package files"; exit 1; }
@@ -104,10 +107,12 @@ cc -Wall -Werror "$work/util_consumer.c" -o "$work/util_consumer" \
 "$work/util_consumer"
 
 # The program, as a job from the prefix, with the prefix's library.
-"$@" "$prefix/bin/$program" check -n 100 | tee "$work/check.out"
-grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
-  { echo "$program check printed no table"; exit 1; }
-if [[ $shared == ON ]]; then
+if [[ $with_program == ON ]]; then
+  "$@" "$prefix/bin/$program" check -n 100 | tee "$work/check.out"
+  grep -q '^ranks  *1 rank on 1 host, 100 identifiers each$' "$work/check.out" ||
+    { echo "$program check printed no table"; exit 1; }
+fi
+if [[ $with_program == ON && $shared == ON ]]; then
   loaded=$(ldd "$prefix/bin/$program" | awk '$1 ~ /^libvarn_uuid/ { print $3 }' | xargs -r realpath)
   grep -q "^$libdir/libvarn_uuid$lib_suffix\.so" <<<"$loaded" ||
     { echo "$program does not load the installed libvarn_uuid: $loaded"; exit 1; }
