@@ -76,11 +76,18 @@ endfunction()
 # varn_uuid_mpi_test_properties(NAME RANKS): those of every job's test.
 function(varn_uuid_mpi_test_properties name ranks)
   # MPI libraries keep allocations to the end of the process. A job ends
-  # within seconds; one that hangs fails by its name after two minutes.
+  # within seconds; one that hangs fails by its name after two minutes. A job
+  # of more than two ranks takes two of CTest's processors: on a machine of
+  # few cores, more would wait until every other test had ended, and then
+  # run alone, while its ranks mostly wait for one another to start.
+  set(processors ${ranks})
+  if(processors GREATER 2)
+    set(processors 2)
+  endif()
   set_tests_properties(${name} PROPERTIES
     LABELS "mpi;distribution"
     TIMEOUT 120
-    PROCESSORS ${ranks}
+    PROCESSORS ${processors}
     SKIP_RETURN_CODE 77
     ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
 endfunction()
