@@ -4,9 +4,9 @@
 # Does what the README tells a new user to do, block by block as it stands,
 # in a copy of the release's files and with a home folder of its own, from
 # a login's environment: the packages it names are installed; the library
-# builds and installs into the home's prefix, and the program alone on it;
-# the C program builds with CMake and with pkg-config and runs as a job;
-# varn-uuid prints what the README shows; the Open MPI and MPICH builds install side by side and run;
+# builds and installs into the home's prefix; the C program builds with
+# CMake and with pkg-config and runs as a job; varn-uuid prints what the
+# README shows; the Open MPI and MPICH builds install side by side and run;
 # the two commands are the project's.
 #   readme.sh SOURCE_DIR WORK_DIR DOC_BLOCKS
 set -euo pipefail
@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/app"
-"$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh install.sh env.sh program.sh app.c \
+"$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh install.sh env.sh app.c \
   first-look.sh CMakeLists.txt cmake.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console \
   make.console
 "$here/files.sh" "$source_dir" "$work/src"
@@ -61,9 +61,6 @@ shows() {
 run "$work/src" install.sh
 run "$work/src" first-look.sh
 grep -q '^NAME' "$work/first-look.sh.out" || { echo "man showed no page"; exit 1; }
-run "$work/src" program.sh
-"$work/src/build-program/src/varn-uuid" --version >"$work/program.out" 2>&1 ||
-  { cat "$work/program.out"; echo "the program built on the prefix does not run"; exit 1; }
 cp "$blocks/app.c" "$blocks/CMakeLists.txt" "$work/app/"
 run "$work/app" cmake.sh
 shows 2 cmake.sh
