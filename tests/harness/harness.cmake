@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # The tests' harness, for the library's tests and the program's alike: the
-# jobs, the unit tests' discovery and the tests of scripts. It is included after find_package(MPI), with varn_uuid_mpi
-# set to the MPI the build is for ("Open MPI", "MPICH" or ""), by the top
-# folder of the tests that launch jobs.
+# jobs, the unit tests' discovery and the tests of scripts. It is included
+# after find_package(MPI), with varn_uuid_mpi set to the MPI the build is for
+# ("Open MPI", "MPICH" or ""), by the top folder of the tests that launch
+# jobs.
 #   job.sh          every process a job starts ends with it
 #   own_hosts.sh    each rank as on a host of its own (namespaces)
 #   launcher.cmake  what every launcher is told (as root, no remote shell)
