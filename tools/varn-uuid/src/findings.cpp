@@ -8,13 +8,72 @@
 
 namespace varn_uuid_tool {
 
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+struct NaturalOrder {
+  bool operator()(const std::string &a, const std::string &b) const {
+    return natural_before(a, b);
+  }
+};
+
+using HostNames = std::set<std::string, NaturalOrder>;
+
+}  // namespace
+
+bool natural_before(const std::string &a, const std::string &b) {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (!is_digit(a[i]) || !is_digit(b[j])) {
+      if (a[i] != b[j]) {
+        return static_cast<unsigned char>(a[i]) <
+               static_cast<unsigned char>(b[j]);
+      }
+      ++i;
+      ++j;
+      continue;
+    }
+    // Two numbers: the one of fewer digits, past its leading zeros, is the
+    // smaller; of as many, the first digit that differs tells.
+    std::size_t a_end = i;
+    std::size_t b_end = j;
+    while (a_end < a.size() && is_digit(a[a_end])) {
+      ++a_end;
+    }
+    while (b_end < b.size() && is_digit(b[b_end])) {
+      ++b_end;
+    }
+    while (i + 1 < a_end && a[i] == '0') {
+      ++i;
+    }
+    while (j + 1 < b_end && b[j] == '0') {
+      ++j;
+    }
+    if (a_end - i != b_end - j) {
+      return a_end - i < b_end - j;
+    }
+    const int order = a.compare(i, a_end - i, b, j, b_end - j);
+    if (order != 0) {
+      return order < 0;
+    }
+    i = a_end;
+    j = b_end;
+  }
+  if (i < a.size() || j < b.size()) {
+    return j < b.size();  // the one that ended first
+  }
+  return a < b;  // alike but for leading zeros
+}
+
 Findings analyse(const std::vector<RankReport> &reports,
                  unsigned long long per_rank, const Repeats &repeats) {
   std::set<std::string> hosts;
-  std::map<std::string, std::set<std::string>> hosts_of_field;
+  std::map<std::string, HostNames> hosts_of_field;
   struct Seed {
     std::set<int> ranks;
-    std::set<std::string> hosts;
+    HostNames hosts;
   };
   std::map<std::pair<int, std::string>, Seed> seeds;
   Findings findings;
@@ -44,7 +103,8 @@ Findings analyse(const std::vector<RankReport> &reports,
   for (const auto &[key, seed] : seeds) {
     if (seed.ranks.size() > 1) {
       findings.shared_seeds.push_back(
-          {key.first, key.second, seed.ranks, seed.hosts.size() == 1});
+          {key.first, key.second, seed.ranks,
+           std::vector<std::string>(seed.hosts.begin(), seed.hosts.end())});
     }
   }
   findings.repeats = repeats;

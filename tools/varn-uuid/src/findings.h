@@ -38,10 +38,15 @@ enum class Verdict {
   equal_seen = 2,    // equal identifiers were made
 };
 
+// Whether host name a comes before b in the order that people number
+// hosts in: runs of digits by their value (node2 before node10), the rest
+// byte by byte; names that differ in leading zeros alone, by their bytes.
+bool natural_before(const std::string &a, const std::string &b);
+
 // Host names whose first 20 bytes, the name field, are the same.
 struct SharedField {
   std::string field;
-  std::vector<std::string> hosts;  // in order
+  std::vector<std::string> hosts;  // in natural order
 };
 
 // Ranks that share a process id and a name field, and so the generator's
@@ -50,7 +55,10 @@ struct SharedSeed {
   int pid;
   std::string field;
   std::set<int> ranks;
-  bool one_host;  // all under one host name: containers, or hosts named alike
+  std::vector<std::string> hosts;  // their host names, in natural order
+
+  // All under one host name: containers, or hosts that report one name.
+  bool one_host() const { return hosts.size() == 1; }
 };
 
 struct Findings {

@@ -83,9 +83,12 @@ std::string findings_json(const Findings &findings) {
     json += i == 0 ? "{" : ",{";
     json += "\"process_id\":" + std::to_string(seed.pid);
     json += ",\"name_field\":" + json_string(seed.field);
-    json += ",\"ranks\":" + json_ranks(seed.ranks);
-    json += ",\"one_host_name\":";
-    json += seed.one_host ? "true}" : "false}";
+    json += ",\"ranks\":" + json_ranks(seed.ranks) + ",\"hosts\":[";
+    for (std::size_t h = 0; h < seed.hosts.size(); ++h) {
+      json += (h == 0 ? "" : ",") + json_string(seed.hosts[h]);
+    }
+    json += "],\"one_host_name\":";
+    json += seed.one_host() ? "true}" : "false}";
   }
 
   json +=

@@ -40,6 +40,16 @@ void add_rows(std::vector<Row> &table, const char *label,
   }
 }
 
+// Host names as the table prints them, the first few only.
+std::string host_list(const std::vector<std::string> &hosts) {
+  std::vector<std::string> names;
+  names.reserve(hosts.size());
+  for (const std::string &name : hosts) {
+    names.push_back(escaped(name));
+  }
+  return listed(names, 4);
+}
+
 std::string quoted(const std::string &name_field) {
   return "\"" + escaped(name_field) + "\"";
 }
@@ -112,13 +122,8 @@ std::vector<Row> table_rows(const Findings &findings) {
 
   std::vector<std::string> fields;
   for (const SharedField &shared : findings.shared_fields) {
-    std::vector<std::string> names;
-    names.reserve(shared.hosts.size());
-    for (const std::string &name : shared.hosts) {
-      names.push_back(escaped(name));
-    }
     fields.push_back(std::to_string(shared.hosts.size()) + " hosts as " +
-                     quoted(shared.field) + ": " + listed(names, 4));
+                     quoted(shared.field) + ": " + host_list(shared.hosts));
   }
   if (fields.empty()) {
     fields.emplace_back(findings.hosts == 1
@@ -131,11 +136,13 @@ std::vector<Row> table_rows(const Findings &findings) {
   std::vector<std::string> seeds;
   for (const SharedSeed &seed : findings.shared_seeds) {
     std::string text = "process id " + std::to_string(seed.pid) + " and " +
-                       quoted(seed.field) + ": ranks " + ranges(seed.ranks);
-    if (seed.one_host) {
+                       quoted(seed.field) + ": ranks " + ranges(seed.ranks) +
+                       (seed.one_host() ? " on host " : " on hosts ") +
+                       host_list(seed.hosts);
+    if (seed.one_host()) {
       text +=
-          " share host name and process id: containers on one host, or "
-          "hosts that report the same name";
+          ", which share host name and process id: containers on one host, "
+          "or hosts that report the same name";
     }
     seeds.push_back(text);
   }

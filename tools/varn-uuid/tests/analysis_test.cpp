@@ -46,12 +46,13 @@ void PrintTo(const SharedField &shared, std::ostream *os) {
 
 bool operator==(const SharedSeed &a, const SharedSeed &b) {
   return a.pid == b.pid && a.field == b.field && a.ranks == b.ranks &&
-         a.one_host == b.one_host;
+         a.hosts == b.hosts;
 }
 
 void PrintTo(const SharedSeed &seed, std::ostream *os) {
   *os << "{" << seed.pid << ", \"" << seed.field << "\", "
-      << testing::PrintToString(seed.ranks) << ", " << seed.one_host << "}";
+      << testing::PrintToString(seed.ranks) << ", "
+      << testing::PrintToString(seed.hosts) << "}";
 }
 
 namespace {
@@ -121,7 +122,7 @@ std::vector<SharedSeed> seeds_of_pairs(int pairs) {
   std::vector<SharedSeed> seeds;
   seeds.reserve(static_cast<std::size_t>(pairs));
   for (int i = 0; i < pairs; ++i) {
-    seeds.push_back({100 + i, "node", {i, i + pairs}, true});
+    seeds.push_back({100 + i, "node", {i, i + pairs}, {"node"}});
   }
   return seeds;
 }
@@ -309,7 +310,7 @@ const Situation situations[] = {
      4,
      {{alike_field, names(alike, 4)}},
      true,
-     {{1, alike_field, {0, 1, 2, 3}, false}},
+     {{1, alike_field, {0, 1, 2, 3}, names(alike, 4)}},
      4,
      0,
      0,
@@ -342,7 +343,7 @@ const Situation situations[] = {
      1,
      {},
      false,
-     {{1, "node1", {0, 1, 2, 3}, true}},
+     {{1, "node1", {0, 1, 2, 3}, {"node1"}}},
      4,
      0,
      0,
@@ -360,9 +361,9 @@ const Situation situations[] = {
      1,
      {},
      false,
-     {{5, "p", {5, 6, 7}, true},
-      {7, "p", {0, 2}, true},
-      {9, "p", {1, 3, 4}, true}},
+     {{5, "p", {5, 6, 7}, {"p"}},
+      {7, "p", {0, 2}, {"p"}},
+      {9, "p", {1, 3, 4}, {"p"}}},
      0,
      1,
      1,
@@ -414,7 +415,7 @@ const Situation situations[] = {
      1,
      {},
      false,
-     {{1, "node", {0, 1, 2, 3, 4, 5, 6, 7}, true}},
+     {{1, "node", {0, 1, 2, 3, 4, 5, 6, 7}, {"node"}}},
      8,
      0,
      0,
@@ -464,10 +465,49 @@ const Situation situations[] = {
      {{any_byte_host.substr(0, VARN_UUID_NAME_BYTES),
        {any_byte_host + "1", any_byte_host + "2"}}},
      true,
-     {{1, any_byte_host.substr(0, VARN_UUID_NAME_BYTES), {0, 1}, false}},
+     {{1,
+       any_byte_host.substr(0, VARN_UUID_NAME_BYTES),
+       {0, 1},
+       {any_byte_host + "1", any_byte_host + "2"}}},
      0,
      1,
      1,
+     0,
+     0,
+     {}},
+    // One copy is enough: equal identifiers were made, though no two ranks
+    // share a seed (a fault elsewhere, or a host's clock set back).
+    {"OneValueMadeTwiceWithoutASharedSeed",
+     {report("a", 1, 1), report("b", 2, 1)},
+     10,
+     {{record(5, 1, "a"), 0}, {record(5, 1, "a"), 1}},
+     equal_seen,
+     2,
+     2,
+     {},
+     false,
+     {},
+     0,
+     1,
+     1,
+     1,
+     1,
+     {{2, {0, 1}}}},
+    // Hosts numbered as people number them, not as text sorts them.
+    {"HostsInTheOrderOfTheirNumbers",
+     {report(alike + "10", 1, 0), report(alike + "2", 1, 0),
+      report(alike + "1", 1, 0)},
+     1,
+     {},
+     can_be_equal,
+     1,
+     3,
+     {{alike_field, {alike + "1", alike + "2", alike + "10"}}},
+     true,
+     {{1, alike_field, {0, 1, 2}, {alike + "1", alike + "2", alike + "10"}}},
+     3,
+     0,
+     0,
      0,
      0,
      {}},
@@ -546,9 +586,12 @@ const std::string can_be_equal_verdict =
     "draw the same random numbers, and only the time tells them apart; " +
     reseed;
 const std::string equal_verdict = "equal identifiers were made: " + reseed;
-const std::string containers =
-    " share host name and process id: containers on one host, or hosts that "
-    "report the same name";
+// The ranks of one host name and process id: where they are.
+std::string containers(const std::string &host) {
+  return " on host " + host +
+         ", which share host name and process id: containers on one host, or "
+         "hosts that report the same name";
+}
 const std::string all_at_zero =
     "0.000000 s on every rank: the clock starts at zero";
 
@@ -559,7 +602,7 @@ std::vector<Row> seed_rows_of_pairs(int pairs, int shown) {
     rows.push_back({i == 0 ? "same process id" : "",
                     "process id " + std::to_string(100 + i) +
                         " and \"node\": ranks " + std::to_string(i) + ", " +
-                        std::to_string(i + pairs) + containers});
+                        std::to_string(i + pairs) + containers("node")});
   }
   rows.push_back({"", "and " + std::to_string(pairs - shown) + " more"});
   return rows;
@@ -637,7 +680,8 @@ const Wording wordings[] = {
                               "0, " + alike + "1, " + alike + "2, " + alike +
                               "3"},
       {"same process id",
-       "process id 1 and \"compute-node-0000000\": ranks 0-3"},
+       "process id 1 and \"compute-node-0000000\": ranks 0-3 on hosts " +
+           alike + "0, " + alike + "1, " + alike + "2, " + alike + "3"},
       {"first time", all_at_zero},
       {"equal identifiers", "none of 4000"},
       {"verdict", can_be_equal_verdict}}},
@@ -655,12 +699,13 @@ const Wording wordings[] = {
     {"RanksOfOneHostNameAndProcessIdAreContainers",
      "RanksOfOneHostNameAndProcessId",
      {{"same process id",
-       "process id 1 and \"node1\": ranks 0-3" + containers}}},
+       "process id 1 and \"node1\": ranks 0-3" + containers("node1")}}},
     {"SeedsAreListedByRange",
      "SeedsOfRanksApartAndInARun",
-     {{"same process id", "process id 5 and \"p\": ranks 5-7" + containers},
-      {"", "process id 7 and \"p\": ranks 0, 2" + containers},
-      {"", "process id 9 and \"p\": ranks 1, 3-4" + containers},
+     {{"same process id",
+       "process id 5 and \"p\": ranks 5-7" + containers("p")},
+      {"", "process id 7 and \"p\": ranks 0, 2" + containers("p")},
+      {"", "process id 9 and \"p\": ranks 1, 3-4" + containers("p")},
       {"first time",
        "from 1.000000 to 1.000000 s: the clock does not start at zero"},
       {"equal identifiers", "none of 8"}}},
@@ -695,7 +740,22 @@ const Wording wordings[] = {
     {"QuotesBackslashesAndBytesPastAsciiAreEscaped",
      "HostNamesOfAnyByte",
      {{"same process id",
-       "process id 1 and \"q\\x22uote\\x5cback\\xff-and-mor\": ranks 0-1"}}},
+       "process id 1 and \"q\\x22uote\\x5cback\\xff-and-mor\": ranks 0-1 on "
+       "hosts q\\x22uote\\x5cback\\xff-and-more-bytes-1, "
+       "q\\x22uote\\x5cback\\xff-and-more-bytes-2"}}},
+    {"HostsListedInTheOrderOfTheirNumbers",
+     "HostsInTheOrderOfTheirNumbers",
+     {{"same name field", "3 hosts as \"compute-node-0000000\": " + alike +
+                              "1, " + alike + "2, " + alike + "10"},
+      {"same process id",
+       "process id 1 and \"compute-node-0000000\": ranks 0-2 on hosts " +
+           alike + "1, " + alike + "2, " + alike + "10"}}},
+    {"OneCopyIsEqualIdentifiers",
+     "OneValueMadeTwiceWithoutASharedSeed",
+     {{"equal identifiers",
+       "1 of 20 repeat another, 1 value made more than once"},
+      {"", "5-1.000000-a made 2 times, by ranks 0-1"},
+      {"verdict", equal_verdict}}},
 };
 
 class AnalysisWording : public testing::TestWithParam<Wording> {};
@@ -771,10 +831,14 @@ TEST_P(AnalysisJson, ReadsBackAsTheFindings) {
 
   std::vector<SharedSeed> seeds;
   for (const nlohmann::json &seed : j.at("same_process_id")) {
+    std::vector<std::string> hosts;
+    for (const nlohmann::json &host : seed.at("hosts")) {
+      hosts.push_back(bytes_of(host.get<std::string>()));
+    }
     seeds.push_back({seed.at("process_id").get<int>(),
                      bytes_of(seed.at("name_field").get<std::string>()),
-                     ranks_of(seed.at("ranks")),
-                     seed.at("one_host_name").get<bool>()});
+                     ranks_of(seed.at("ranks")), hosts});
+    EXPECT_EQ(seed.at("one_host_name").get<bool>(), hosts.size() == 1);
   }
   EXPECT_EQ(seeds, findings.shared_seeds);
 
@@ -963,6 +1027,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Pair> &info) {
       return std::string(info.param.label);
     });
+
+// Host names as people number them.
+struct NamePair {
+  const char *first;
+  const char *second;
+  bool before;
+};
+
+class AnalysisHostOrder : public testing::TestWithParam<NamePair> {};
+
+TEST_P(AnalysisHostOrder, NumbersByTheirValue) {
+  const NamePair &pair = GetParam();
+  EXPECT_EQ(natural_before(pair.first, pair.second), pair.before)
+      << pair.first << " before " << pair.second;
+  if (pair.before) {
+    EXPECT_FALSE(natural_before(pair.second, pair.first))
+        << pair.second << " before " << pair.first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Analysis, AnalysisHostOrder,
+    testing::Values(
+        NamePair{"node2", "node10", true}, NamePair{"node10", "node2", false},
+        NamePair{"node9", "node9", false}, NamePair{"node", "node0", true},
+        NamePair{"node007", "node7", true},  // by their bytes
+        NamePair{"node7", "node007", false}, NamePair{"node08", "node7", false},
+        NamePair{"rack1-node10", "rack1-node9", false},
+        NamePair{"rack2-node1", "rack10-node1", true},
+        NamePair{"a99999999999999999999999", "b1", true},
+        NamePair{"n-1", "n1", true},  // '-' before a digit
+        NamePair{"n1x", "n1", false}, NamePair{"n\xff", "n1", false}));
 
 }  // namespace
 }  // namespace varn_uuid_tool

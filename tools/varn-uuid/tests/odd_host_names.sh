@@ -109,6 +109,7 @@ assert len(shared) == 1 and raw(shared[0]["name_field"]) == prefix[:20], shared
 assert [raw(name) for name in shared[0]["hosts"]] == names, shared
 seeds = j["same_process_id"]
 assert [raw(seeds[0]["name_field"]), seeds[0]["ranks"]] == [prefix[:20], list(range(ranks))], seeds
+assert [raw(name) for name in seeds[0]["hosts"]] == names, seeds
 assert j["status"] == int(sys.argv[4]), j["status"]
 ' "$out" "$prefix" "$ranks" "$status" || fail "the JSON does not hold the names, or the status, as they are"
 else
@@ -120,7 +121,7 @@ else
   listed=$(printf '%s, ' "${names[@]}")
   grep -qxF "same name field    $ranks hosts as \"$field\": ${listed%, }" <<<"$rows" ||
     fail "no row names the hosts $field as ${listed%, }"
-  grep -qxF "same process id    process id 1 and \"$field\": ranks 0-$((ranks - 1))" <<<"$rows" ||
-    fail "no row names the ranks of process id 1 and $field"
+  grep -qxF "same process id    process id 1 and \"$field\": ranks 0-$((ranks - 1)) on hosts ${listed%, }" <<<"$rows" ||
+    fail "no row names the ranks of process id 1 and $field, and their hosts"
 fi
 [[ $failures -eq 0 ]]
