@@ -7,13 +7,21 @@
 # every option given; each command makes unasked the count that the page
 # states; its EXIT STATUS is that of --help, and a bad command line ends
 # with the page's status for it; and each page that it refers to exists, in
-# MAN_DIR, beside it, or on this machine.
-#   manual_page.sh PAGE MAN_DIR RANKS JOB...
-# where JOB... runs the program as a job of RANKS.
+# MAN_DIR, beside it, or on this machine. Given a job that makes more equal
+# values than check shows, the page's JSON keys are those of check --json,
+# and the number of values it says check shows is the number shown.
+#   manual_page.sh PAGE MAN_DIR RANKS JOB... [--with-repeats REPEATING...]
+# where JOB... runs the program as a job of RANKS, and REPEATING... as one
+# whose ranks make the same identifiers.
 set -euo pipefail
 page=$1 man_dir=$2 ranks=$3
 shift 3
-job=("$@")
+job=() repeating=()
+while [[ $# -gt 0 && $1 != --with-repeats ]]; do
+  job+=("$1")
+  shift
+done
+[[ $# -eq 0 ]] || { shift; repeating=("$@"); }
 for tool in mandoc man; do
   command -v $tool >/dev/null || { echo "skipped: no $tool here (Debian package $tool)"; exit 77; }
 done
@@ -102,6 +110,41 @@ run check check
 grep -qE "^ranks +$ranks ranks on .*, $count identifiers each$" "$work/check" ||
   fail "check reports '$(grep '^ranks' "$work/check")', where the page says ${count:-no count} each"
 
+# What check shows of equal identifiers, and the keys of its JSON.
+if [[ ${#repeating[@]} -gt 0 ]]; then
+  job=("${repeating[@]}")
+  run repeats_json check --json
+  run repeats check
+  for number in $(grep -oE 'first [0-9]+ (values|of those)' "$work/page" | awk '{ print $2 }' | sort -u); do
+    python3 -c 'import json, sys; sys.exit(len(json.load(open(sys.argv[1]))["equal_identifiers"]["first_values"]) != int(sys.argv[2]))' \
+      "$work/repeats_json" "$number" || fail "the page says check shows the first $number values; its JSON shows another number"
+    shown=$(grep -cE '^ +[^ ]+ made [0-9]+ times, by' "$work/repeats" || true)
+    [[ $shown == "$number" ]] || fail "the page says check shows the first $number values; its table shows $shown"
+  done
+  grep -qE 'first [0-9]+ (values|of those)' "$work/page" || fail "the page says nowhere how many values check shows"
+  # The page's keys: its JSON section's tags, the keys of its examples, and
+  # the words of two or more parts joined by _ that its text names, as
+  # name_field_shared (a quoted one, as "can_be_equal", is a value).
+  section JSON | awk '/^     [a-z_]+(, [a-z_]+)*$/' | tr -d ',' | tr ' ' '\n' | grep . >"$work/page_keys"
+  section JSON | grep -oE '"[a-z_]+":' | tr -d '":' >>"$work/page_keys"
+  section JSON | grep -oE '(^|[ (])[a-z]+(_[a-z]+)+' | tr -d ' (' >>"$work/page_keys"
+  sort -u -o "$work/page_keys" "$work/page_keys"
+  python3 -c '
+import json, sys
+def keys(value):
+    if isinstance(value, dict):
+        for key, inner in value.items():
+            yield key
+            yield from keys(inner)
+    elif isinstance(value, list):
+        for inner in value:
+            yield from keys(inner)
+print("\n".join(sorted(set(keys(json.load(open(sys.argv[1])))))))
+' "$work/repeats_json" >"$work/json_keys" || fail "check --json wrote no object: $(head -n 1 "$work/repeats_json.err")"
+  diff "$work/page_keys" "$work/json_keys" >"$work/diff" ||
+    fail "the page's JSON keys (<) are not those of check --json (>): $(grep '^[<>]' "$work/diff" | tr '\n' ' ')"
+fi
+
 # The pages it refers to.
 grep -E '^\.' "$page" | grep -oE '(^\.| )Xr [^ ]+ [0-9][0-9a-z]*' | awk '{ print $2, $3 }' | sort -u |
   while read -r name number; do
@@ -113,4 +156,4 @@ grep -E '^\.' "$page" | grep -oE '(^\.| )Xr [^ ]+ [0-9][0-9a-z]*' | awk '{ print
 [[ ! -s $work/missing ]] || fail "the page refers to pages that are nowhere: $(listed "$work/missing")"
 
 [[ $failures -eq 0 ]] || exit 1
-echo "varn-uuid(1) is the program's: options $(listed "$work/page_options"), statuses $(cut -d' ' -f1 "$work/page_statuses" | paste -sd ' ')"
+echo "varn-uuid(1) is the program's: options $(listed "$work/page_options"), statuses $(cut -d' ' -f1 "$work/page_statuses" | paste -sd ' ')${repeating:+, JSON keys $(listed "$work/json_keys")}"
