@@ -48,21 +48,27 @@ struct CommandLine {
 };
 
 void print_help(varn_uuid_tool::Output &output) {
-  std::printf(R"(Usage: mpiexec -n RANKS %s COMMAND [OPTIONS]
+  output.print(R"(Usage: mpiexec -n RANKS %s COMMAND [OPTIONS]
 Makes identifiers on every rank of an MPI job, or checks whether two of them
 can be equal on the job's hosts.
 
 Commands:
-  make [-n K] [--hex]        each rank makes K identifiers (1); rank 0 prints
+  make [-n K] [--hex] [--output FILE]
+                             each rank makes K identifiers (1); rank 0 prints
                              them in rank order: rank, text form and, with
                              --hex, the 32 bytes
-  check [-n K] [--progress] [--json]
+  check [-n K] [--progress] [--json] [--output FILE]
                              each rank makes K identifiers (1000); rank 0
                              reports what they share across ranks, counts the
                              equal ones and says what to do; --progress shows
                              the progress even where standard error is not a
                              terminal, as under mpiexec; --json writes the
                              findings, verdict and status as one JSON object
+  --output FILE              for make and check: rank 0 writes to FILE itself,
+                             which it creates or empties before any identifier
+                             is made, in place of standard output, and knows
+                             whether all of it got there, whatever the
+                             launcher does with standard output
   --help                     this text
   --version                  the version, and MPI's
 
@@ -74,8 +80,7 @@ on any rank, ranks given different ones, a launch that did not join its
 processes into one job, or too little memory; 4 the output could not be
 written. See varn-uuid(1).
 )",
-              program);
-  output.failed();  // keeps why a write failed
+               program);
 }
 
 void print_version(varn_uuid_tool::Output &output) {
@@ -92,9 +97,8 @@ void print_version(varn_uuid_tool::Output &output) {
       line += ' ';
     }
   }
-  std::printf("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
-              VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
-  output.failed();
+  output.print("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
+               VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -152,6 +156,12 @@ CommandLine parse_words(int argc, char **argv) {
       line.options.progress = true;
     } else if (arg == "--json" && line.command == Command::check) {
       line.options.json = true;
+    } else if (arg == "--output") {
+      if (i + 1 == argc) {
+        line.error = joined({command, ": --output needs a file name"});
+        return line;
+      }
+      line.options.output = argv[++i];
     } else {
       line.error = joined({command, ": unknown option '", arg, "'"});
       return line;
@@ -169,13 +179,15 @@ CommandLine parse(int argc, char **argv) {
 }
 
 // What a command line asks for, in a form of one size on every rank: the
-// command and, for make and check, its options.
+// command and, for make and check, its options; of the file of --output, the
+// length, as the name itself is compared apart.
 struct Asked {
   int command;
   int hex;
   int progress;
   int json;
   unsigned long long count;
+  unsigned long long output_length;
 };
 
 Asked asked_of(const CommandLine &line) {
@@ -186,13 +198,15 @@ Asked asked_of(const CommandLine &line) {
     asked.progress = line.options.progress ? 1 : 0;
     asked.json = line.options.json ? 1 : 0;
     asked.count = line.options.count;
+    asked.output_length = line.options.output.size();
   }
   return asked;
 }
 
 bool same(const Asked &a, const Asked &b) {
   return a.command == b.command && a.hex == b.hex && a.progress == b.progress &&
-         a.json == b.json && a.count == b.count;
+         a.json == b.json && a.count == b.count &&
+         a.output_length == b.output_length;
 }
 
 // What a rank's line is beside rank 0's.
@@ -209,9 +223,17 @@ CommandLine job_line(CommandLine line, int rank, int size) {
   const Asked mine = asked_of(line);
   Asked first = mine;
   MPI_Bcast(&first, sizeof first, MPI_BYTE, 0, MPI_COMM_WORLD);
+  // Rank 0's file of --output, where it names one, to compare whole.
+  std::string first_output = line.options.output;
+  if (first.output_length > 0) {
+    first_output.resize(first.output_length);
+    MPI_Bcast(first_output.data(), static_cast<int>(first.output_length),
+              MPI_CHAR, 0, MPI_COMM_WORLD);
+  }
   int agreement = !line.error.empty() ? bad
-                  : same(mine, first) ? agrees
-                                      : differs;
+                  : same(mine, first) && line.options.output == first_output
+                      ? agrees
+                      : differs;
   std::vector<int> agreements(rank == 0 ? static_cast<std::size_t>(size) : 0);
   MPI_Gather(&agreement, 1, MPI_INT, agreements.data(), 1, MPI_INT, 0,
              MPI_COMM_WORLD);
@@ -285,6 +307,21 @@ long launched_processes(std::string &told) {
              : largest_count({"SLURM_STEP_NUM_TASKS", "SLURM_NTASKS"}, told);
 }
 
+// Whether rank 0 could open the file of --output, which it does before any
+// identifier is made, as every rank learns.
+bool output_opened(const CommandLine &line, int rank,
+                   varn_uuid_tool::Job &job) {
+  int opened = 1;
+  if (rank == 0) {
+    opened = job.output.open(line.options.output,
+                             line.command == Command::make ? "make" : "check")
+                 ? 1
+                 : 0;
+  }
+  MPI_Bcast(&opened, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  return opened == 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -323,6 +360,8 @@ int main(int argc, char **argv) {
     if (rank == 0) {
       print_version(job.output);
     }
+  } else if (!line.options.output.empty() && !output_opened(line, rank, job)) {
+    status = varn_uuid_tool::output_lost;
   } else {
     // An allocation that fails where the ranks do not meet to agree on it
     // ends the whole job (memory_budget.h).

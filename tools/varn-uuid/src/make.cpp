@@ -15,16 +15,15 @@ namespace varn_uuid_tool {
 namespace {
 
 // One line: the rank, the text form, its name field escaped, and, with --hex,
-// the 32 bytes in hexadecimal; false where standard output takes no more.
+// the 32 bytes in hexadecimal; false where the output takes no more.
 bool print(int rank, const Record &record, bool with_hex, Output &output) {
   char text[VARN_UUID_TEXT_BYTES];
   VARN_Uuid_sprint(record.bytes, text);
-  std::printf("%d %s", rank, escaped(text).c_str());
+  output.print("%d %s", rank, escaped(text).c_str());
   if (with_hex) {
-    std::printf(" %s", hex(record.bytes, sizeof record.bytes).c_str());
+    output.print(" %s", hex(record.bytes, sizeof record.bytes).c_str());
   }
-  std::putchar('\n');
-  return !output.failed();
+  return output.write("\n");
 }
 
 }  // namespace
