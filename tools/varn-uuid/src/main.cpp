@@ -307,8 +307,9 @@ long launched_processes(std::string &told) {
              : largest_count({"SLURM_STEP_NUM_TASKS", "SLURM_NTASKS"}, told);
 }
 
-// Whether rank 0 could open the file of --output, which it does before any
-// identifier is made, as every rank learns.
+// Whether rank 0 could open where it writes: the file of --output, which it
+// opens before any identifier is made, as every rank learns, or standard
+// output.
 bool output_opened(const CommandLine &line, int rank,
                    varn_uuid_tool::Job &job) {
   int opened = 1;
@@ -318,7 +319,9 @@ bool output_opened(const CommandLine &line, int rank,
                  ? 1
                  : 0;
   }
-  MPI_Bcast(&opened, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  if (!line.options.output.empty()) {
+    MPI_Bcast(&opened, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  }
   return opened == 1;
 }
 
@@ -352,6 +355,8 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "%s: %s\n", program, line.error.c_str());
     }
     status = varn_uuid_tool::failed;
+  } else if (!output_opened(line, rank, job)) {
+    status = varn_uuid_tool::output_lost;
   } else if (line.command == Command::help) {
     if (rank == 0) {
       print_help(job.output);
@@ -360,8 +365,6 @@ int main(int argc, char **argv) {
     if (rank == 0) {
       print_version(job.output);
     }
-  } else if (!line.options.output.empty() && !output_opened(line, rank, job)) {
-    status = varn_uuid_tool::output_lost;
   } else {
     // An allocation that fails where the ranks do not meet to agree on it
     // ends the whole job (memory_budget.h).

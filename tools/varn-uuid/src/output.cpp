@@ -38,18 +38,19 @@ void Output::keep_reason(int error) {
 }
 
 bool Output::open(const std::string &file, const char *command) {
-  if (file.empty()) {
-    return true;
+  if (!file.empty()) {
+    errno = 0;
+    std::FILE *stream = std::fopen(file.c_str(), "w");
+    if (stream == nullptr) {
+      std::fprintf(stderr, "%s: %s: --output %s: %s\n", program, command,
+                   escaped(file).c_str(), std::strerror(errno));
+      return false;
+    }
+    stream_ = stream;
+    file_ = file;
   }
-  errno = 0;
-  std::FILE *stream = std::fopen(file.c_str(), "w");
-  if (stream == nullptr) {
-    std::fprintf(stderr, "%s: %s: --output %s: %s\n", program, command,
-                 escaped(file).c_str(), std::strerror(errno));
-    return false;
-  }
-  stream_ = stream;
-  file_ = file;
+  // Where this fails, the stream keeps its own buffering, and still works.
+  std::setvbuf(stream_, block_, _IOFBF, sizeof block_);
   return true;
 }
 

@@ -33,9 +33,11 @@ class Output {
   Output &operator=(const Output &) = delete;
 
   // On rank 0, before anything is written: the file to write to, opened
-  // here (created, or emptied), or standard output where file is empty.
-  // Where the file cannot be opened, says so for the command (make, check)
-  // and returns false.
+  // here (created, or emptied), or standard output where file is empty;
+  // either is written in blocks of a buffer of its own, whatever the MPI
+  // made of standard output's (MPICH leaves it unbuffered). Where the file
+  // cannot be opened, says so for the command (make, check) and returns
+  // false.
   bool open(const std::string &file, const char *command);
 
   // Writes, unless an earlier write failed; false where this one or an
@@ -56,6 +58,7 @@ class Output {
   std::string file_;     // empty for standard output
   bool failed_ = false;  // a write has failed
   int reason_ = 0;       // the errno of the first write that failed, once known
+  char block_[1 << 16];  // the stream's buffer
 };
 
 }  // namespace varn_uuid_tool
