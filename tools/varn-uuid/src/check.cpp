@@ -43,7 +43,7 @@ constexpr std::size_t line_width = 79;
 // A row of the table: the label, then the text wrapped at spaces, each line
 // after the first indented as far as the label is wide.
 void print_row(const Row &row, Output &output) {
-  std::printf("%-*s", label_width, row.label.c_str());
+  output.print("%-*s", label_width, row.label.c_str());
   const std::string &text = row.text;
   std::size_t at = 0;
   const std::size_t room = line_width - label_width;
@@ -55,11 +55,10 @@ void print_row(const Row &row, Output &output) {
         break;
       }
     }
-    std::printf("%s\n%*s", text.substr(at, end - at).c_str(), label_width, "");
+    output.print("%s\n%*s", text.substr(at, end - at).c_str(), label_width, "");
     at = end + 1;
   }
-  std::printf("%s\n", text.substr(at).c_str());
-  output.failed();  // keeps why a write failed, while errno tells it
+  output.print("%s\n", text.substr(at).c_str());
 }
 
 // The verdict's number is the status of the command.
@@ -102,8 +101,7 @@ Status check_command(const Options &options, Job &job) {
       repeats_of_all(std::move(mine), options.count, size, spare, progress);
   const Findings findings = analyse(reports, options.count, repeats);
   if (options.json) {
-    std::printf("%s\n", findings_json(findings).c_str());
-    job.output.failed();
+    job.output.print("%s\n", findings_json(findings).c_str());
   } else {
     for (const Row &row : table_rows(findings)) {
       print_row(row, job.output);

@@ -5,6 +5,7 @@
 #ifndef VARN_UUID_TOOL_COMMAND_H
 #define VARN_UUID_TOOL_COMMAND_H
 
+#include <string>
 #include <vector>
 
 #include "memory_budget.h"
@@ -32,10 +33,12 @@ struct Options {
   bool hex = false;              // make: the bytes too
   bool progress = false;         // check: progress even off a terminal
   bool json = false;             // check: the findings as JSON
+  std::string output;            // the file of the report; empty for
+                                 // standard output
 };
 
-// What main holds for the whole run and lends each command: standard
-// output's state, and the memory budget that a job which runs out of memory
+// What main holds for the whole run and lends each command: where rank 0
+// writes, and the memory budget that a job which runs out of memory
 // is ended by.
 struct Job {
   Output output;

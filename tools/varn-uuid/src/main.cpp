@@ -34,6 +34,7 @@ const char *const program = VARN_UUID_PROGRAM;
 namespace {
 
 using varn_uuid_tool::count_error;
+using varn_uuid_tool::escaped;
 using varn_uuid_tool::Options;
 using varn_uuid_tool::program;
 using varn_uuid_tool::ranges;
@@ -48,25 +49,31 @@ struct CommandLine {
 };
 
 void print_help(varn_uuid_tool::Output &output) {
-  std::printf(R"(Usage: mpiexec -n RANKS %s COMMAND [OPTIONS]
+  output.print(R"(Usage: mpiexec -n RANKS %s COMMAND [OPTIONS]
 Makes identifiers on every rank of an MPI job, or checks whether two of them
 can be equal on the job's hosts.
 
 Commands:
-  make [-n K] [--hex]        each rank makes K identifiers (1); rank 0 prints
+  make [-n K] [--hex] [--output FILE]
+                             each rank makes K identifiers (1); rank 0 prints
                              them in rank order: rank, text form and, with
                              --hex, the 32 bytes
-  check [-n K] [--progress] [--json]
+  check [-n K] [--progress] [--json] [--output FILE]
                              each rank makes K identifiers (1000); rank 0
                              reports what they share across ranks, counts the
                              equal ones and says what to do; --progress shows
                              the progress even where standard error is not a
                              terminal, as under mpiexec; --json writes the
                              findings, verdict and status as one JSON object
+  --output FILE              for make and check: rank 0 writes to FILE itself,
+                             which it creates or empties before any identifier
+                             is made, in place of standard output, and knows
+                             whether all of it got there, whatever the
+                             launcher does with standard output
   --help                     this text
   --version                  the version, and MPI's
 
-Every rank must be given the same command line.
+Every rank must be given the same command line, each option at most once.
 
 Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
 be equal, but none were; 2 equal identifiers were made; 3 a bad command line
@@ -74,8 +81,7 @@ on any rank, ranks given different ones, a launch that did not join its
 processes into one job, or too little memory; 4 the output could not be
 written. See varn-uuid(1).
 )",
-              program);
-  output.failed();  // keeps why a write failed
+               program);
 }
 
 void print_version(varn_uuid_tool::Output &output) {
@@ -92,9 +98,8 @@ void print_version(varn_uuid_tool::Output &output) {
       line += ' ';
     }
   }
-  std::printf("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
-              VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
-  output.failed();
+  output.print("%s %d.%d.%d\nMPI: %s\n", program, VARN_UUID_VERSION_MAJOR,
+               VARN_UUID_VERSION_MINOR, VARN_UUID_VERSION_PATCH, line.c_str());
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -105,6 +110,9 @@ std::string joined(std::initializer_list<std::string_view> parts) {
   return text;
 }
 
+// A command line's words as they are read: each option once, after a
+// command that takes it. Each word that a message repeats is escaped, as a
+// host name is, so that none reaches a terminal as a control sequence.
 CommandLine parse_words(int argc, char **argv) {
   CommandLine line;
   if (argc < 2) {
@@ -112,11 +120,12 @@ CommandLine parse_words(int argc, char **argv) {
     return line;
   }
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h") {
-    return line;
-  }
-  if (command == "--version") {
-    line.command = Command::version;
+  if (command == "--help" || command == "-h" || command == "--version") {
+    line.command = command == "--version" ? Command::version : Command::help;
+    if (argc > 2) {
+      line.error = joined(
+          {command, " takes nothing after it: '", escaped(argv[2]), "'"});
+    }
     return line;
   }
   if (command == "make") {
@@ -126,36 +135,58 @@ CommandLine parse_words(int argc, char **argv) {
     line.command = Command::check;
     line.options.count = 1000;
   } else {
-    line.error = joined({"unknown command '", command, "': make or check"});
+    line.error =
+        joined({"unknown command '", escaped(command), "': make or check"});
     return line;
   }
-  for (int i = 2; i < argc; ++i) {
+  // Whether --help, -n and --output were given; the flags tell for
+  // themselves.
+  bool help = false;
+  bool count = false;
+  bool output = false;
+  for (int i = 2; i < argc && line.error.empty(); ++i) {
     const std::string arg = argv[i];
+    // Takes the option, given before where seen is true: false, and the
+    // line's error, where it was.
+    const auto once = [&](const char *option, bool &seen) {
+      if (seen) {
+        line.error = joined({command, ": ", option, " given twice"});
+      }
+      seen = true;
+      return line.error.empty();
+    };
     if (arg == "--help" || arg == "-h") {
-      line.command = Command::help;
-      return line;
-    }
-    if (arg.rfind("-n", 0) == 0) {
+      once("--help", help);
+    } else if (arg.rfind("-n", 0) == 0) {
       const char *value =
           arg == "-n" ? (i + 1 < argc ? argv[++i] : nullptr) : argv[i] + 2;
-      if (value == nullptr) {
-        line.error = joined({command, ": -n needs a number of identifiers"});
-        return line;
-      }
-      if (const char *error = count_error(value, line.options.count)) {
-        line.error = joined({command, ": -n ", value, ": ", error});
-        return line;
+      if (once("-n", count)) {
+        if (value == nullptr) {
+          line.error = joined({command, ": -n needs a number of identifiers"});
+        } else if (const char *error = count_error(value, line.options.count)) {
+          line.error = joined({command, ": -n ", escaped(value), ": ", error});
+        }
       }
     } else if (arg == "--hex" && line.command == Command::make) {
-      line.options.hex = true;
+      once("--hex", line.options.hex);
     } else if (arg == "--progress" && line.command == Command::check) {
-      line.options.progress = true;
+      once("--progress", line.options.progress);
     } else if (arg == "--json" && line.command == Command::check) {
-      line.options.json = true;
+      once("--json", line.options.json);
+    } else if (arg == "--output") {
+      if (once("--output", output)) {
+        if (i + 1 == argc) {
+          line.error = joined({command, ": --output needs a file name"});
+        } else {
+          line.options.output = argv[++i];
+        }
+      }
     } else {
-      line.error = joined({command, ": unknown option '", arg, "'"});
-      return line;
+      line.error = joined({command, ": unknown option '", escaped(arg), "'"});
     }
+  }
+  if (help && line.error.empty()) {
+    line.command = Command::help;
   }
   return line;
 }
@@ -169,13 +200,15 @@ CommandLine parse(int argc, char **argv) {
 }
 
 // What a command line asks for, in a form of one size on every rank: the
-// command and, for make and check, its options.
+// command and, for make and check, its options; of the file of --output, the
+// length, as the name itself is compared apart.
 struct Asked {
   int command;
   int hex;
   int progress;
   int json;
   unsigned long long count;
+  unsigned long long output_length;
 };
 
 Asked asked_of(const CommandLine &line) {
@@ -186,13 +219,15 @@ Asked asked_of(const CommandLine &line) {
     asked.progress = line.options.progress ? 1 : 0;
     asked.json = line.options.json ? 1 : 0;
     asked.count = line.options.count;
+    asked.output_length = line.options.output.size();
   }
   return asked;
 }
 
 bool same(const Asked &a, const Asked &b) {
   return a.command == b.command && a.hex == b.hex && a.progress == b.progress &&
-         a.json == b.json && a.count == b.count;
+         a.json == b.json && a.count == b.count &&
+         a.output_length == b.output_length;
 }
 
 // What a rank's line is beside rank 0's.
@@ -209,9 +244,17 @@ CommandLine job_line(CommandLine line, int rank, int size) {
   const Asked mine = asked_of(line);
   Asked first = mine;
   MPI_Bcast(&first, sizeof first, MPI_BYTE, 0, MPI_COMM_WORLD);
+  // Rank 0's file of --output, where it names one, to compare whole.
+  std::string first_output = line.options.output;
+  if (first.output_length > 0) {
+    first_output.resize(first.output_length);
+    MPI_Bcast(first_output.data(), static_cast<int>(first.output_length),
+              MPI_CHAR, 0, MPI_COMM_WORLD);
+  }
   int agreement = !line.error.empty() ? bad
-                  : same(mine, first) ? agrees
-                                      : differs;
+                  : same(mine, first) && line.options.output == first_output
+                      ? agrees
+                      : differs;
   std::vector<int> agreements(rank == 0 ? static_cast<std::size_t>(size) : 0);
   MPI_Gather(&agreement, 1, MPI_INT, agreements.data(), 1, MPI_INT, 0,
              MPI_COMM_WORLD);
@@ -285,6 +328,24 @@ long launched_processes(std::string &told) {
              : largest_count({"SLURM_STEP_NUM_TASKS", "SLURM_NTASKS"}, told);
 }
 
+// Whether rank 0 could open where it writes: the file of --output, which it
+// opens before any identifier is made, as every rank learns, or standard
+// output.
+bool output_opened(const CommandLine &line, int rank,
+                   varn_uuid_tool::Job &job) {
+  int opened = 1;
+  if (rank == 0) {
+    opened = job.output.open(line.options.output,
+                             line.command == Command::make ? "make" : "check")
+                 ? 1
+                 : 0;
+  }
+  if (!line.options.output.empty()) {
+    MPI_Bcast(&opened, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  }
+  return opened == 1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -296,50 +357,55 @@ int main(int argc, char **argv) {
   int size = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &size);
-  CommandLine line = job_line(parse(argc, argv), rank, size);
-  // A rank that is a job of its own where its launcher started more (the
-  // launcher of another MPI, or a launch that does not join the processes)
-  // would check its own identifiers alone and find them distinct.
-  std::string told;
-  const long launched = launched_processes(told);
-  if (line.error.empty() && size == 1 && launched > 1 &&
-      (line.command == Command::make || line.command == Command::check)) {
-    line.error =
-        joined({"this process is a job of 1 rank, but its launcher started ",
-                std::to_string(launched), " (", told,
-                "): launch it with the mpiexec of the MPI it is built with"});
-  }
+  // An allocation that fails, from here on, where the ranks do not meet to
+  // agree on it ends the whole job (memory_budget.h), in the step it came in.
+  const char *step = "while reading the command line";
   Status status = varn_uuid_tool::succeeded;
-  if (!line.error.empty()) {
-    if (rank == 0) {
-      std::fprintf(stderr, "%s: %s\n", program, line.error.c_str());
+  try {
+    CommandLine line = job_line(parse(argc, argv), rank, size);
+    // A rank that is a job of its own where its launcher started more (the
+    // launcher of another MPI, or a launch that does not join the processes)
+    // would check its own identifiers alone and find them distinct.
+    std::string told;
+    const long launched = launched_processes(told);
+    if (line.error.empty() && size == 1 && launched > 1 &&
+        (line.command == Command::make || line.command == Command::check)) {
+      line.error =
+          joined({"this process is a job of 1 rank, but its launcher started ",
+                  std::to_string(launched), " (", told,
+                  "): launch it with the mpiexec of the MPI it is built with"});
     }
-    status = varn_uuid_tool::failed;
-  } else if (line.command == Command::help) {
-    if (rank == 0) {
-      print_help(job.output);
+    step = "while opening the output";
+    if (!line.error.empty()) {
+      if (rank == 0) {
+        std::fprintf(stderr, "%s: %s\n", program, line.error.c_str());
+      }
+      status = varn_uuid_tool::failed;
+    } else if (!output_opened(line, rank, job)) {
+      status = varn_uuid_tool::output_lost;
+    } else if (line.command == Command::help) {
+      if (rank == 0) {
+        print_help(job.output);
+      }
+    } else if (line.command == Command::version) {
+      if (rank == 0) {
+        print_version(job.output);
+      }
+    } else if (line.command == Command::make) {
+      step = "while making identifiers";
+      status = varn_uuid_tool::make_command(line.options, job);
+    } else {
+      step = "while checking identifiers";
+      status = varn_uuid_tool::check_command(line.options, job);
     }
-  } else if (line.command == Command::version) {
-    if (rank == 0) {
-      print_version(job.output);
+    // Rank 0's status is the job's: the other ranks learn from it whether
+    // what it wrote got out.
+    step = "while writing the output";
+    if (rank == 0 && !job.output.written()) {
+      status = varn_uuid_tool::output_lost;
     }
-  } else {
-    // An allocation that fails where the ranks do not meet to agree on it
-    // ends the whole job (memory_budget.h).
-    try {
-      status = line.command == Command::make
-                   ? varn_uuid_tool::make_command(line.options, job)
-                   : varn_uuid_tool::check_command(line.options, job);
-    } catch (const std::bad_alloc &) {
-      job.memory.out_of_memory(line.command == Command::make
-                                   ? "while making identifiers"
-                                   : "while checking identifiers");
-    }
-  }
-  // Rank 0's status is the job's: the other ranks learn from it whether
-  // what it wrote got out.
-  if (rank == 0 && !job.output.written()) {
-    status = varn_uuid_tool::output_lost;
+  } catch (const std::bad_alloc &) {
+    job.memory.out_of_memory(step);
   }
   int job_status = status;
   MPI_Bcast(&job_status, 1, MPI_INT, 0, MPI_COMM_WORLD);

@@ -4,7 +4,8 @@
 // each rank's as they arrive.
 #include <mpi.h>
 
-#include <cstdio>
+#include <charconv>
+#include <cstddef>
 
 #include "command.h"
 #include "output.h"
@@ -14,17 +15,27 @@ namespace varn_uuid_tool {
 
 namespace {
 
+// The longest line: a rank, a text form whose every byte is escaped, the
+// bytes in hexadecimal, the blanks between and the newline.
+constexpr std::size_t line_bytes =
+    11 + 1 + escaped_bytes(VARN_UUID_TEXT_BYTES) + 1 + 2 * VARN_UUID_BYTES + 1;
+
 // One line: the rank, the text form, its name field escaped, and, with --hex,
-// the 32 bytes in hexadecimal; false where standard output takes no more.
+// the 32 bytes in hexadecimal, written at once; false where the output takes
+// no more.
 bool print(int rank, const Record &record, bool with_hex, Output &output) {
   char text[VARN_UUID_TEXT_BYTES];
   VARN_Uuid_sprint(record.bytes, text);
-  std::printf("%d %s", rank, escaped(text).c_str());
+  char line[line_bytes];
+  char *end = std::to_chars(line, line + 11, rank).ptr;
+  *end++ = ' ';
+  end = write_escaped(end, text);
   if (with_hex) {
-    std::printf(" %s", hex(record.bytes, sizeof record.bytes).c_str());
+    *end++ = ' ';
+    end = write_hex(end, record.bytes, sizeof record.bytes);
   }
-  std::putchar('\n');
-  return !output.failed();
+  *end++ = '\n';
+  return output.write(line, static_cast<std::size_t>(end - line));
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstdarg>
 #include <cstring>
 
 #include "command.h"
+#include "text.h"
 
 namespace varn_uuid_tool {
 
@@ -30,39 +31,78 @@ void hold_output() {
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void Output::keep_reason(int error) {
+  failed_ = true;
   if (reason_ == 0) {
     reason_ = error;
   }
 }
 
-bool Output::failed() {
-  if (std::ferror(stdout) == 0) {
-    return false;
+bool Output::open(const std::string &file, const char *command) {
+  if (!file.empty()) {
+    errno = 0;
+    std::FILE *stream = std::fopen(file.c_str(), "w");
+    if (stream == nullptr) {
+      std::fprintf(stderr, "%s: %s: --output %s: %s\n", program, command,
+                   escaped(file).c_str(), std::strerror(errno));
+      return false;
+    }
+    stream_ = stream;
+    file_ = file;
   }
-  keep_reason(errno);
+  // Where this fails, the stream keeps its own buffering, and still works.
+  std::setvbuf(stream_, block_, _IOFBF, sizeof block_);
   return true;
 }
 
+bool Output::write(const char *bytes, std::size_t size) {
+  if (failed_) {
+    return false;
+  }
+  errno = 0;
+  if (std::fwrite(bytes, 1, size, stream_) != size) {
+    keep_reason(errno);
+  }
+  return !failed_;
+}
+
+bool Output::print(const char *format, ...) {
+  if (failed_) {
+    return false;
+  }
+  std::va_list arguments;
+  va_start(arguments, format);
+  errno = 0;
+  const int printed = std::vfprintf(stream_, format, arguments);
+  va_end(arguments);
+  if (printed < 0) {
+    keep_reason(errno);
+  }
+  return !failed_;
+}
+
+// No fsync: a file system that refuses what is written, as a full one or
+// one over its quota does, says so at a write, or, as NFS does, at the
+// close; fsync would add only a fault of the disk itself, at the cost of a
+// wait for it.
 bool Output::written() {
   errno = 0;
-  bool lost = std::fflush(stdout) != 0;
-  if (lost) {
+  if (std::fflush(stream_) != 0 || std::ferror(stream_) != 0) {
     keep_reason(errno);
   }
-  lost = failed() || lost;
   errno = 0;
-  if (std::fclose(stdout) != 0) {
-    lost = true;
+  if (std::fclose(stream_) != 0) {
     keep_reason(errno);
   }
-  if (!lost) {
+  if (!failed_) {
     return true;
   }
+  const std::string to = file_.empty() ? "" : " to " + escaped(file_);
   if (reason_ == 0) {
-    std::fprintf(stderr, "%s: the output could not be written\n", program);
+    std::fprintf(stderr, "%s: the output could not be written%s\n", program,
+                 to.c_str());
   } else {
-    std::fprintf(stderr, "%s: the output could not be written: %s\n", program,
-                 std::strerror(reason_));
+    std::fprintf(stderr, "%s: the output could not be written%s: %s\n", program,
+                 to.c_str(), std::strerror(reason_));
   }
   return false;
 }

@@ -24,6 +24,9 @@
 #   --made RANKS K   the lines of make: K of each rank, in rank order
 #   --made-hex RANKS K
 #                    the same, of make --hex
+#   --file FILE      the job wrote FILE (which is removed before it runs),
+#                    and the checks after it read FILE in place of standard
+#                    output
 set -euo pipefail
 expected=$1
 shift
@@ -38,13 +41,21 @@ if [[ " ${checks[*]} " == *" --json "* ]] && ! command -v python3 >/dev/null; th
   exit 77
 fi
 
+files=()
+for ((i = 0; i + 1 < ${#checks[@]}; ++i)); do
+  [[ ${checks[i]} != --file ]] || files+=("${checks[i + 1]}")
+done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work" "${files[@]}"' EXIT
+rm -f "${files[@]}"
 out=$work/out err=$work/err
 status=0
 timeout -k 10 60 "$@" >"$out" 2>"$err" || status=$?
 cat "$out"
 cat "$err" >&2
+for file in "${files[@]}"; do
+  [[ ! -e $file ]] || { echo "$file:"; cat "$file"; }
+done
 if [[ $status -eq 124 || $status -eq 137 ]]; then  # ended by timeout
   echo "FAILED: the job did not end within 60 s"
   exit 1
@@ -126,6 +137,11 @@ while [[ $# -gt 0 ]]; do
     --rank-hosts) IFS=, read -ra rank_hosts <<<"$2"; shift 2 ;;
     --made) made "$2" "$3" 0; shift 3 ;;
     --made-hex) made "$2" "$3" 1; shift 3 ;;
+    --file)
+      [[ -f $2 ]] || { fail "no file $2 was written"; exit 1; }
+      out=$2
+      shift 2
+      ;;
     *) echo "unknown check $1"; exit 2 ;;
   esac
 done
