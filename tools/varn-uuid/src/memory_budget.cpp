@@ -14,23 +14,13 @@
 #include <new>
 #include <string>
 
+#include "byte_counts.h"
 #include "command.h"
 #include "text.h"
 
 namespace varn_uuid_tool {
 
 namespace {
-
-// Bytes as a person reads them: 3.2 GiB.
-void print_bytes(double bytes) {
-  const char *units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-  std::size_t unit = 0;
-  while (bytes >= 1024 && unit + 1 < sizeof units / sizeof *units) {
-    bytes /= 1024;
-    ++unit;
-  }
-  std::fprintf(stderr, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
-}
 
 // What the job's memory is held to.
 enum Limit {
@@ -204,9 +194,9 @@ bool fits_in_memory(const char *command, unsigned long long count,
                    one ? "rank" : "ranks", escaped(shortage.name).c_str(),
                    one ? "needs" : "need");
     }
-    print_bytes(shortage.needed);
-    std::fputs(", more than the ", stderr);
-    print_bytes(shortage.room);
+    const NeedAndRoom text = need_and_room_text(shortage.needed, shortage.room);
+    std::fprintf(stderr, "%s, more than the %s", text.needed.c_str(),
+                 text.room.c_str());
     std::fputs(shortage.limit == address_space
                    ? " its address space may still take (ulimit -v)\n"
                : shortage.limit == control_group
@@ -247,8 +237,10 @@ bool allocated(const char *command, unsigned long long count,
     std::fprintf(stderr, "%s: %s: -n %llu: rank %d could not allocate ",
                  program, command, count, least.rank);
     // Rank 0's own extra bytes, if it is the rank.
-    print_bytes(static_cast<double>(count) * sizeof(Record) +
-                (least.rank == 0 ? extra_bytes : 0));
+    std::fputs(bytes_text(static_cast<double>(count) * sizeof(Record) +
+                          (least.rank == 0 ? extra_bytes : 0))
+                   .c_str(),
+               stderr);
     std::fputs(least.rank == 0 && extra_bytes > 0
                    ? " for its identifiers and buffers\n"
                    : " for its identifiers\n",
