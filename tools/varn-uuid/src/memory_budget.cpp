@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +27,8 @@ namespace {
 enum Limit {
   memory_available,  // of the host, /proc/meminfo's MemAvailable
   physical_memory,   // of the host, where the kernel gives no MemAvailable
-  control_group,     // of the host's ranks, memory.max
+  control_group,     // of the host's ranks, cgroup v2's memory.max
+  control_group_v1,  // of the host's ranks, cgroup v1's memory.limit_in_bytes
   address_space,     // of each rank, RLIMIT_AS
 };
 
@@ -52,28 +54,56 @@ bool read_number(const char *file, const char *key, double unit,
   return false;
 }
 
-// What the process's control group and each one above it may still take,
-// the least of them (cgroup v2: memory.max less memory.current, where
-// memory.max is not "max"); false where no limit can be read.
-bool control_group_room(double &room) {
+// The control groups of the process that limit its memory, in
+// /proc/self/cgroup: cgroup v2's line "0::PATH", and cgroup v1's
+// "ID:CONTROLLERS:PATH" of the hierarchy that has the memory controller,
+// mounted where systems mount it.
+struct ControlGroups {
+  std::string v2;  // PATH, or empty where there is none
+  std::string v1;  // the memory controller's PATH, or empty
+};
+
+ControlGroups control_groups() {
   std::ifstream cgroups("/proc/self/cgroup");
   std::string line;
-  std::string path;
+  ControlGroups groups;
   while (std::getline(cgroups, line)) {
-    if (line.compare(0, 3, "0::") == 0) {
-      path = line.substr(3);
+    const std::size_t first = line.find(':');
+    const std::size_t second =
+        first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) {
+      continue;
+    }
+    const std::string controllers =
+        "," + line.substr(first + 1, second - first - 1) + ",";
+    if (line.compare(0, first, "0") == 0 && controllers == ",,") {
+      groups.v2 = line.substr(second + 1);
+    } else if (controllers.find(",memory,") != std::string::npos) {
+      groups.v1 = line.substr(second + 1);
     }
   }
+  return groups;
+}
+
+// What the control group at path below root and each one above it may
+// still take, the least of them: the limit file's bytes less the usage
+// file's, where the limit is a number (cgroup v2 writes "max" where there
+// is none) below no_limit (cgroup v1 writes the most it can count); false
+// where no limit can be read.
+bool hierarchy_room(std::string path, const std::string &root,
+                    const char *limit_file, const char *usage_file,
+                    double no_limit, double &room) {
   if (path.empty() || path[0] != '/') {
     return false;
   }
   bool found = false;
   while (true) {
-    const std::string folder = "/sys/fs/cgroup" + (path == "/" ? "" : path);
+    const std::string folder = root + (path == "/" ? "" : path) + "/";
     double most = 0;
     double current = 0;
-    if (read_number((folder + "/memory.max").c_str(), "", 1, most) &&
-        read_number((folder + "/memory.current").c_str(), "", 1, current)) {
+    if (read_number((folder + limit_file).c_str(), "", 1, most) &&
+        most < no_limit &&
+        read_number((folder + usage_file).c_str(), "", 1, current)) {
       const double left = std::max(0.0, most - current);
       room = found ? std::min(room, left) : left;
       found = true;
@@ -84,6 +114,28 @@ bool control_group_room(double &room) {
     const std::size_t slash = path.rfind('/');
     path = slash == 0 ? "/" : path.substr(0, slash);
   }
+}
+
+// What the process's control groups may still take, and of which version
+// the limit is; false where none has a limit.
+bool control_group_room(double &room, Limit &limit) {
+  const ControlGroups groups = control_groups();
+  // cgroup v1 reads as the most it counts without a limit (LONG_MAX bytes,
+  // rounded down to whole pages): any limit from 4 EiB on is none.
+  constexpr double v1_no_limit = 4.0 * 1024 * 1024 * 1024 * 1024 * 1024 * 1024;
+  double v1_room = 0;
+  const bool v1 = hierarchy_room(groups.v1, "/sys/fs/cgroup/memory",
+                                 "memory.limit_in_bytes",
+                                 "memory.usage_in_bytes", v1_no_limit, v1_room);
+  const bool v2 = hierarchy_room(groups.v2, "/sys/fs/cgroup", "memory.max",
+                                 "memory.current", HUGE_VAL, room);
+  if (v1 && (!v2 || v1_room < room)) {
+    room = v1_room;
+    limit = control_group_v1;
+    return true;
+  }
+  limit = control_group;
+  return v2;
 }
 
 // What this host's ranks may still take together, and which limit that is:
@@ -98,9 +150,10 @@ double host_room(Limit &limit) {
            static_cast<double>(sysconf(_SC_PAGESIZE));
   }
   double group = 0;
-  if (control_group_room(group) && group < room) {
+  Limit group_limit = control_group;
+  if (control_group_room(group, group_limit) && group < room) {
     room = group;
-    limit = control_group;
+    limit = group_limit;
   }
   return room;
 }
@@ -201,6 +254,9 @@ bool fits_in_memory(const char *command, unsigned long long count,
                    ? " its address space may still take (ulimit -v)\n"
                : shortage.limit == control_group
                    ? " its control group may still take (memory.max)\n"
+               : shortage.limit == control_group_v1
+                   ? " its control group may still take "
+                     "(memory.limit_in_bytes)\n"
                : shortage.limit == physical_memory
                    ? " of memory the host has\n"
                    : " of memory the host has available (MemAvailable)\n",
