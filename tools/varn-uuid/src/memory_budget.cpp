@@ -171,6 +171,29 @@ bool address_space_room(double &room) {
   return true;
 }
 
+// What MPI maps into a rank's address space beyond what MPI_Init left
+// mapped, as the rank exchanges large messages with peers: a base, and for
+// each peer what it maps when it first does. As measured (VmSize, VmPeak)
+// for each MPI as Debian builds it, in jobs of 2 to 64 ranks that send all
+// to one and all to all, on one host and over TCP: Open MPI's own transports
+// map every rank's shared memory in MPI_Init already, and little for each
+// peer later (none on one host, 230 KiB at the most over TCP); MPICH's UCX
+// maps 4.1 MiB for each peer, either way. (Open MPI takes UCX too where the
+// host has InfiniBand, which was not measured.) An MPI the build does not
+// know is given about twice MPICH's.
+double mapped_by_mpi(int peers) {
+  constexpr double mib = 1024.0 * 1024;
+  constexpr double base = 1 * mib;
+#if defined(VARN_UUID_OPEN_MPI)
+  constexpr double per_peer = 0.25 * mib;
+#elif defined(VARN_UUID_MPICH)
+  constexpr double per_peer = 4.25 * mib;
+#else
+  constexpr double per_peer = 8 * mib;
+#endif
+  return base + peers * per_peer;
+}
+
 // The memory that the ranks of a host, or one rank, need, against what
 // they may take.
 struct Shortage {
@@ -186,7 +209,7 @@ struct Shortage {
 // bytes in what the host and each rank may take; if not, rank 0 names the
 // host or rank that fits them least, and the limit.
 bool fits_in_memory(const char *command, unsigned long long count,
-                    double extra_bytes) {
+                    double extra_bytes, int peers) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm host = MPI_COMM_NULL;
@@ -208,15 +231,7 @@ bool fits_in_memory(const char *command, unsigned long long count,
   MPI_Bcast(&shortage.limit, 1, MPI_INT, least.rank, host);
   MPI_Comm_size(host, &shortage.host_ranks);
   MPI_Comm_free(&host);
-  // The address space holds besides what MPI maps for each rank that this
-  // one sends large messages to or receives them from, which it maps only
-  // then: rank 0 with every other, the others with rank 0 (MPICH's UCX maps
-  // about 4 MiB each).
-  constexpr double mapped_per_peer = 8.0 * 1024 * 1024;
-  int size = 0;
-  MPI_Comm_size(MPI_COMM_WORLD, &size);
-  const double peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
-  const double mapped = mine + peers * mapped_per_peer;
+  const double mapped = mine + mapped_by_mpi(peers);
   double own = 0;
   if (address_space_room(own) &&
       mapped / std::max(own, 1.0) >
@@ -323,11 +338,11 @@ void MemoryBudget::out_of_memory(const char *step) const {
 }
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,
-                           double extra_bytes, std::vector<Record> &records,
-                           SpareChunks &spare) {
+                           double extra_bytes, int peers,
+                           std::vector<Record> &records, SpareChunks &spare) {
   command_ = command;
   count_ = count;
-  return fits_in_memory(command, count, extra_bytes) &&
+  return fits_in_memory(command, count, extra_bytes, peers) &&
          allocated(command, count, extra_bytes, records, spare);
 }
 
