@@ -82,9 +82,11 @@ Status check_command(const Options &options, Job &job) {
                           static_cast<double>(chunk_records(MPI_COMM_WORLD) *
                                               sizeof(Record)) +
                       static_cast<double>(size) * sizeof(RankReport);
+  // Each other rank sends rank 0 its identifiers.
+  const int peers = rank == 0 ? size - 1 : 1;
   std::vector<Record> mine;
   SpareChunks spare;
-  if (!make_identifiers("check", options.count, extra_bytes, job, spare,
+  if (!make_identifiers("check", options.count, extra_bytes, peers, job, spare,
                         progress, mine)) {
     return failed;
   }

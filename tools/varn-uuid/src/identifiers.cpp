@@ -6,9 +6,10 @@
 namespace varn_uuid_tool {
 
 bool make_identifiers(const char *command, unsigned long long count,
-                      double extra_bytes, Job &job, SpareChunks &spare,
-                      Progress &progress, std::vector<Record> &records) {
-  if (!job.memory.reserve(command, count, extra_bytes, records, spare)) {
+                      double extra_bytes, int peers, Job &job,
+                      SpareChunks &spare, Progress &progress,
+                      std::vector<Record> &records) {
+  if (!job.memory.reserve(command, count, extra_bytes, peers, records, spare)) {
     return false;
   }
   progress.start("making identifiers", count);

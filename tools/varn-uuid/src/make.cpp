@@ -52,10 +52,12 @@ Status make_command(const Options &options, Job &job) {
                 : static_cast<double>(size - 1) *
                       static_cast<double>(chunk_records(MPI_COMM_WORLD) *
                                           sizeof(Record));
+  // Each other rank sends rank 0 its identifiers.
+  const int peers = rank == 0 ? size - 1 : 1;
   std::vector<Record> mine;
   SpareChunks spare;
-  if (!make_identifiers("make", options.count, extra_bytes, job, spare, none,
-                        mine)) {
+  if (!make_identifiers("make", options.count, extra_bytes, peers, job, spare,
+                        none, mine)) {
     return failed;
   }
   if (rank != 0) {

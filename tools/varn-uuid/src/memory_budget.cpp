@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <new>
 #include <string>
 
+#include "byte_counts.h"
 #include "command.h"
 #include "text.h"
 
@@ -21,22 +23,12 @@ namespace varn_uuid_tool {
 
 namespace {
 
-// Bytes as a person reads them: 3.2 GiB.
-void print_bytes(double bytes) {
-  const char *units[] = {"bytes", "KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
-  std::size_t unit = 0;
-  while (bytes >= 1024 && unit + 1 < sizeof units / sizeof *units) {
-    bytes /= 1024;
-    ++unit;
-  }
-  std::fprintf(stderr, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
-}
-
 // What the job's memory is held to.
 enum Limit {
   memory_available,  // of the host, /proc/meminfo's MemAvailable
   physical_memory,   // of the host, where the kernel gives no MemAvailable
-  control_group,     // of the host's ranks, memory.max
+  control_group,     // of the host's ranks, cgroup v2's memory.max
+  control_group_v1,  // of the host's ranks, cgroup v1's memory.limit_in_bytes
   address_space,     // of each rank, RLIMIT_AS
 };
 
@@ -62,28 +54,56 @@ bool read_number(const char *file, const char *key, double unit,
   return false;
 }
 
-// What the process's control group and each one above it may still take,
-// the least of them (cgroup v2: memory.max less memory.current, where
-// memory.max is not "max"); false where no limit can be read.
-bool control_group_room(double &room) {
+// The control groups of the process that limit its memory, in
+// /proc/self/cgroup: cgroup v2's line "0::PATH", and cgroup v1's
+// "ID:CONTROLLERS:PATH" of the hierarchy that has the memory controller,
+// mounted where systems mount it.
+struct ControlGroups {
+  std::string v2;  // PATH, or empty where there is none
+  std::string v1;  // the memory controller's PATH, or empty
+};
+
+ControlGroups control_groups() {
   std::ifstream cgroups("/proc/self/cgroup");
   std::string line;
-  std::string path;
+  ControlGroups groups;
   while (std::getline(cgroups, line)) {
-    if (line.compare(0, 3, "0::") == 0) {
-      path = line.substr(3);
+    const std::size_t first = line.find(':');
+    const std::size_t second =
+        first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) {
+      continue;
+    }
+    const std::string controllers =
+        "," + line.substr(first + 1, second - first - 1) + ",";
+    if (line.compare(0, first, "0") == 0 && controllers == ",,") {
+      groups.v2 = line.substr(second + 1);
+    } else if (controllers.find(",memory,") != std::string::npos) {
+      groups.v1 = line.substr(second + 1);
     }
   }
+  return groups;
+}
+
+// What the control group at path below root and each one above it may
+// still take, the least of them: the limit file's bytes less the usage
+// file's, where the limit is a number (cgroup v2 writes "max" where there
+// is none) below no_limit (cgroup v1 writes the most it can count); false
+// where no limit can be read.
+bool hierarchy_room(std::string path, const std::string &root,
+                    const char *limit_file, const char *usage_file,
+                    double no_limit, double &room) {
   if (path.empty() || path[0] != '/') {
     return false;
   }
   bool found = false;
   while (true) {
-    const std::string folder = "/sys/fs/cgroup" + (path == "/" ? "" : path);
+    const std::string folder = root + (path == "/" ? "" : path) + "/";
     double most = 0;
     double current = 0;
-    if (read_number((folder + "/memory.max").c_str(), "", 1, most) &&
-        read_number((folder + "/memory.current").c_str(), "", 1, current)) {
+    if (read_number((folder + limit_file).c_str(), "", 1, most) &&
+        most < no_limit &&
+        read_number((folder + usage_file).c_str(), "", 1, current)) {
       const double left = std::max(0.0, most - current);
       room = found ? std::min(room, left) : left;
       found = true;
@@ -94,6 +114,28 @@ bool control_group_room(double &room) {
     const std::size_t slash = path.rfind('/');
     path = slash == 0 ? "/" : path.substr(0, slash);
   }
+}
+
+// What the process's control groups may still take, and of which version
+// the limit is; false where none has a limit.
+bool control_group_room(double &room, Limit &limit) {
+  const ControlGroups groups = control_groups();
+  // cgroup v1 reads as the most it counts without a limit (LONG_MAX bytes,
+  // rounded down to whole pages): any limit from 4 EiB on is none.
+  constexpr double v1_no_limit = 4.0 * 1024 * 1024 * 1024 * 1024 * 1024 * 1024;
+  double v1_room = 0;
+  const bool v1 = hierarchy_room(groups.v1, "/sys/fs/cgroup/memory",
+                                 "memory.limit_in_bytes",
+                                 "memory.usage_in_bytes", v1_no_limit, v1_room);
+  const bool v2 = hierarchy_room(groups.v2, "/sys/fs/cgroup", "memory.max",
+                                 "memory.current", HUGE_VAL, room);
+  if (v1 && (!v2 || v1_room < room)) {
+    room = v1_room;
+    limit = control_group_v1;
+    return true;
+  }
+  limit = control_group;
+  return v2;
 }
 
 // What this host's ranks may still take together, and which limit that is:
@@ -108,9 +150,10 @@ double host_room(Limit &limit) {
            static_cast<double>(sysconf(_SC_PAGESIZE));
   }
   double group = 0;
-  if (control_group_room(group) && group < room) {
+  Limit group_limit = control_group;
+  if (control_group_room(group, group_limit) && group < room) {
     room = group;
-    limit = control_group;
+    limit = group_limit;
   }
   return room;
 }
@@ -128,6 +171,29 @@ bool address_space_room(double &room) {
   return true;
 }
 
+// What MPI maps into a rank's address space beyond what MPI_Init left
+// mapped, as the rank exchanges large messages with peers: a base, and for
+// each peer what it maps when it first does. As measured (VmSize, VmPeak)
+// for each MPI as Debian builds it, in jobs of 2 to 64 ranks that send all
+// to one and all to all, on one host and over TCP: Open MPI's own transports
+// map every rank's shared memory in MPI_Init already, and little for each
+// peer later (none on one host, 230 KiB at the most over TCP); MPICH's UCX
+// maps 4.1 MiB for each peer, either way. (Open MPI takes UCX too where the
+// host has InfiniBand, which was not measured.) An MPI the build does not
+// know is given about twice MPICH's.
+double mapped_by_mpi(int peers) {
+  constexpr double mib = 1024.0 * 1024;
+  constexpr double base = 1 * mib;
+#if defined(VARN_UUID_OPEN_MPI)
+  constexpr double per_peer = 0.25 * mib;
+#elif defined(VARN_UUID_MPICH)
+  constexpr double per_peer = 4.25 * mib;
+#else
+  constexpr double per_peer = 8 * mib;
+#endif
+  return base + peers * per_peer;
+}
+
 // The memory that the ranks of a host, or one rank, need, against what
 // they may take.
 struct Shortage {
@@ -143,7 +209,7 @@ struct Shortage {
 // bytes in what the host and each rank may take; if not, rank 0 names the
 // host or rank that fits them least, and the limit.
 bool fits_in_memory(const char *command, unsigned long long count,
-                    double extra_bytes) {
+                    double extra_bytes, int peers) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm host = MPI_COMM_NULL;
@@ -165,15 +231,7 @@ bool fits_in_memory(const char *command, unsigned long long count,
   MPI_Bcast(&shortage.limit, 1, MPI_INT, least.rank, host);
   MPI_Comm_size(host, &shortage.host_ranks);
   MPI_Comm_free(&host);
-  // The address space holds besides what MPI maps for each rank that this
-  // one sends large messages to or receives them from, which it maps only
-  // then: rank 0 with every other, the others with rank 0 (MPICH's UCX maps
-  // about 4 MiB each).
-  constexpr double mapped_per_peer = 8.0 * 1024 * 1024;
-  int size = 0;
-  MPI_Comm_size(MPI_COMM_WORLD, &size);
-  const double peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
-  const double mapped = mine + peers * mapped_per_peer;
+  const double mapped = mine + mapped_by_mpi(peers);
   double own = 0;
   if (address_space_room(own) &&
       mapped / std::max(own, 1.0) >
@@ -204,13 +262,16 @@ bool fits_in_memory(const char *command, unsigned long long count,
                    one ? "rank" : "ranks", escaped(shortage.name).c_str(),
                    one ? "needs" : "need");
     }
-    print_bytes(shortage.needed);
-    std::fputs(", more than the ", stderr);
-    print_bytes(shortage.room);
+    const NeedAndRoom text = need_and_room_text(shortage.needed, shortage.room);
+    std::fprintf(stderr, "%s, more than the %s", text.needed.c_str(),
+                 text.room.c_str());
     std::fputs(shortage.limit == address_space
                    ? " its address space may still take (ulimit -v)\n"
                : shortage.limit == control_group
                    ? " its control group may still take (memory.max)\n"
+               : shortage.limit == control_group_v1
+                   ? " its control group may still take "
+                     "(memory.limit_in_bytes)\n"
                : shortage.limit == physical_memory
                    ? " of memory the host has\n"
                    : " of memory the host has available (MemAvailable)\n",
@@ -247,8 +308,10 @@ bool allocated(const char *command, unsigned long long count,
     std::fprintf(stderr, "%s: %s: -n %llu: rank %d could not allocate ",
                  program, command, count, least.rank);
     // Rank 0's own extra bytes, if it is the rank.
-    print_bytes(static_cast<double>(count) * sizeof(Record) +
-                (least.rank == 0 ? extra_bytes : 0));
+    std::fputs(bytes_text(static_cast<double>(count) * sizeof(Record) +
+                          (least.rank == 0 ? extra_bytes : 0))
+                   .c_str(),
+               stderr);
     std::fputs(least.rank == 0 && extra_bytes > 0
                    ? " for its identifiers and buffers\n"
                    : " for its identifiers\n",
@@ -275,11 +338,11 @@ void MemoryBudget::out_of_memory(const char *step) const {
 }
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,
-                           double extra_bytes, std::vector<Record> &records,
-                           SpareChunks &spare) {
+                           double extra_bytes, int peers,
+                           std::vector<Record> &records, SpareChunks &spare) {
   command_ = command;
   count_ = count;
-  return fits_in_memory(command, count, extra_bytes) &&
+  return fits_in_memory(command, count, extra_bytes, peers) &&
          allocated(command, count, extra_bytes, records, spare);
 }
 

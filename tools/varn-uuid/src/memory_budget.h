@@ -19,11 +19,12 @@ class MemoryBudget {
   // Whether count identifiers on every rank, and the extra bytes that each
   // rank needs beside them, fit: the ranks of each host find out together
   // whether they fit in the host's memory and in each rank's address space,
-  // and then each allocates its records, and rank 0 spare's chunks too.
-  // Where any does not, rank 0 says so for the command (make, check), and
-  // every rank returns false.
+  // which holds besides what MPI maps for the peers, the ranks that this one
+  // sends large messages to or receives them from, and then each allocates
+  // its records, and rank 0 spare's chunks too. Where any does not, rank 0
+  // says so for the command (make, check), and every rank returns false.
   bool reserve(const char *command, unsigned long long count,
-               double extra_bytes, std::vector<Record> &records,
+               double extra_bytes, int peers, std::vector<Record> &records,
                SpareChunks &spare);
 
   // Where an allocation fails after the ranks agreed that all of theirs

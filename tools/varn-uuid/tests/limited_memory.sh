@@ -9,9 +9,11 @@
 # that say so, and a /sys/fs/cgroup of its own. Exits 77 (skipped) where no
 # such namespace can be made.
 #   limited_memory.sh AVAILABLE GROUPS PROGRAM [ARGS...]
-# where GROUPS is PATH[,FOLDER=MAX:CURRENT...]: the process's control group
-# (cgroup v2), then the memory.max and memory.current of each folder that
-# has them, MAX a number of bytes or max.
+# where GROUPS is [v1:]PATH[,FOLDER=MAX:CURRENT...]: the process's control
+# group, of cgroup v2 or, after v1:, of cgroup v1's memory controller, then
+# for each folder that has them its limit and usage: cgroup v2's memory.max
+# (a number of bytes or max) and memory.current, or cgroup v1's
+# memory.limit_in_bytes and memory.usage_in_bytes, in /sys/fs/cgroup/memory.
 set -euo pipefail
 available=$1 groups=$2
 shift 2
@@ -46,18 +48,24 @@ awk -v kb="$available" '/^MemAvailable:/ && kb == "none" { next }
   /^MemAvailable:/ && kb != "-" { $2 = kb } { print }' \
   /proc/meminfo >"$copies/meminfo"
 IFS=, read -r -a group <<<"$groups"
-grep -v '^0::' "/proc/$$/cgroup" >"$copies/cgroup" || true
-echo "0::${group[0]}" >>"$copies/cgroup"
+awk -F: '$1 != 0 && $2 !~ /(^|,)memory(,|$)/' "/proc/$$/cgroup" >"$copies/cgroup"
+if [[ ${group[0]} == v1:* ]]; then
+  echo "4:memory:${group[0]#v1:}" >>"$copies/cgroup"
+  root=/sys/fs/cgroup/memory most=memory.limit_in_bytes usage=memory.usage_in_bytes
+else
+  echo "0::${group[0]}" >>"$copies/cgroup"
+  root=/sys/fs/cgroup most=memory.max usage=memory.current
+fi
 if ! mount --bind "$copies/meminfo" /proc/meminfo ||
   ! mount --bind "$copies/cgroup" "/proc/$$/cgroup"; then
   echo "skipped: the copies cannot be mounted"
   exit 77
 fi
 for limit in "${group[@]:1}"; do
-  folder=/sys/fs/cgroup${limit%%=*}
+  folder=$root${limit%%=*}
   mkdir -p "$folder"
   values=${limit#*=}
-  echo "${values%%:*}" >"$folder/memory.max"
-  echo "${values#*:}" >"$folder/memory.current"
+  echo "${values%%:*}" >"$folder/$most"
+  echo "${values#*:}" >"$folder/$usage"
 done
 exec "$@"
