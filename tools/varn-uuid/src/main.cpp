@@ -22,6 +22,7 @@
 
 #include "command.h"
 #include "count.h"
+#include "launch.h"
 #include "output.h"
 #include "text.h"
 
@@ -290,7 +291,9 @@ long launched_processes(std::string &told) {
 int main(int argc, char **argv) {
   varn_uuid_tool::Job job;
   varn_uuid_tool::hold_output();
+  varn_uuid_tool::check_launch();
   MPI_Init(&argc, &argv);
+  varn_uuid_tool::mpi_started();
   varn_uuid_tool::ignore_broken_pipes();
   int rank = 0;
   int size = 0;
