@@ -72,8 +72,8 @@ Every rank must be given the same command line.
 Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
 be equal, but none were; 2 equal identifiers were made; 3 a bad command line
 on any rank, ranks given different ones, a launch that did not join its
-processes into one job, or too little memory; 4 the output could not be
-written. See varn-uuid(1).
+processes into one job or whose MPI could not start, or too little memory; 4
+the output could not be written. See varn-uuid(1).
 )",
               program);
   output.failed();  // keeps why a write failed

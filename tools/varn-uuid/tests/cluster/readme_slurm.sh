@@ -6,12 +6,13 @@
 # varn-uuid-mpich) and the variables that the README's block for that
 # install sets: the batch script, which must end with the verdict's status
 # and leave the findings in its report, and without one where the launcher
-# fails; the salloc line; and SRUN_BLOCK, where one is given. The script's
-# counts are those the other blocks give, and the job's ranks NODES times
-# its tasks per node: the test sets the node count alone.
-#   readme_slurm.sh DOC_BLOCKS README WORK_DIR PROGRAM MPIEXEC NODES [SRUN_BLOCK]
+# fails; the salloc line; SRUN_BLOCK, where one is given; and the batch
+# script of PAGE, varn-uuid(1). The script's counts are those the other
+# blocks give, and the job's ranks NODES times its tasks per node: the test
+# sets the node count alone.
+#   readme_slurm.sh DOC_BLOCKS README PAGE WORK_DIR PROGRAM MPIEXEC NODES [SRUN_BLOCK]
 set -euo pipefail
-doc_blocks=$1 readme=$2 work=$3 program=$4 mpiexec=$5 nodes=$6 srun_block=${7-}
+doc_blocks=$1 readme=$2 page=$3 work=$4 program=$5 mpiexec=$6 nodes=$7 srun_block=${8-}
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() {
@@ -19,6 +20,7 @@ fail() {
   failures=$((failures + 1))
 }
 
+command -v mandoc >/dev/null || { echo "skipped: no mandoc to read varn-uuid(1) with (Debian package mandoc)"; exit 77; }
 # The blocks use --output and --timeout, which a program without them
 # refuses, as its --help tells.
 help=$("$program" --help 2>&1 </dev/null) || true
@@ -97,6 +99,15 @@ run sbatch_of_a_launcher_that_fails env MPIEXEC=false \
 [[ $ran -ge 3 ]] || fail "check.sbatch of a launcher that fails ended with $ran, which reads as a verdict"
 grep -q '^varn-uuid check: no verdict, status ' "$work/sbatch_of_a_launcher_that_fails.out" ||
   fail "check.sbatch of a launcher that fails did not say that it has no verdict"
+
+# The page's batch script, as mandoc shows it.
+mandoc -T ascii "$page" | col -bx | sed -n '/^ *#!\/bin\/sh$/,/^ *exit "\$said"$/p' | sed 's/^ *//' \
+  >"$work/page.sbatch"
+grep -q '^#SBATCH ' "$work/page.sbatch" || fail "varn-uuid(1) shows no batch script"
+rm -f "$work"/job/varn-uuid-check-*.json
+run page_sbatch "$here/batch.sh" "$work/job/slurm" --nodes="$nodes" "$work/page.sbatch"
+[[ $ran -eq 0 ]] || fail "varn-uuid(1)'s batch script ended with $ran, not 0"
+compgen -G "$work/job/varn-uuid-check-*.json" >/dev/null || fail "varn-uuid(1)'s batch script left no report"
 
 # The lines of a login shell, on this cluster's nodes.
 rows="^ranks +$ranks ranks on $nodes hosts, 1000 identifiers each$"
