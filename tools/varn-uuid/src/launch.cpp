@@ -29,14 +29,15 @@ namespace {
 // What each MPI's launchers tell its ranks, and so what a launcher of the
 // other MPI's tells them. Open MPI's ranks join by PMIx, which its mpiexec
 // and srun --mpi=pmix serve; MPICH's by PMI, which its mpiexec (Hydra) and
-// srun --mpi=pmi2 serve. HYDI_CONTROL_FD is Hydra's alone, and
-// OMPI_COMM_WORLD_SIZE that of Open MPI's mpiexec alone.
+// srun --mpi=pmi2 serve. HYDI_CONTROL_FD and MPI_LOCALNRANKS are Hydra's
+// alone (the first where it starts the ranks itself, the second under
+// Slurm too), and OMPI_COMM_WORLD_SIZE that of Open MPI's mpiexec alone.
 #if defined(OMPI_MAJOR_VERSION)
 const char *const mpi = "Open MPI";
 const std::initializer_list<const char *> own_words = {"OMPI_COMM_WORLD_SIZE",
                                                        "PMIX_RANK"};
-const std::initializer_list<const char *> other_words = {"HYDI_CONTROL_FD",
-                                                         "PMI_RANK", "PMI_FD"};
+const std::initializer_list<const char *> other_words = {
+    "HYDI_CONTROL_FD", "MPI_LOCALNRANKS", "PMI_RANK", "PMI_FD"};
 const char *const own_launchers =
     "Open MPI's mpiexec (mpiexec.openmpi), or srun --mpi=pmix";
 #else
@@ -121,7 +122,8 @@ std::string other_launcher() {
   // PMI's words under srun are those of srun --mpi=pmi2, which an Open MPI
   // built with Slurm's PMI joins: MPI_Init says whether this one does.
   if (std::getenv("SLURM_STEP_ID") != nullptr &&
-      std::getenv("HYDI_CONTROL_FD") == nullptr) {
+      std::getenv("HYDI_CONTROL_FD") == nullptr &&
+      std::getenv("MPI_LOCALNRANKS") == nullptr) {
     return {};
   }
 #endif
