@@ -98,19 +98,19 @@ extern "C" void pass_on(int signal) { kill(child, signal); }
   // Each process says so, as the launcher may end the others before the
   // first has spoken.
   if (std::getenv("SLURM_STEP_ID") != nullptr) {
-    const std::string pmi = first_set({"PMI_FD", "PMIX_RANK"});
+    const std::string pmi = first_set({"PMI_FD"});
+    const std::string pmix = first_set({"PMIX_RANK"});
+    const std::string with = !pmi.empty()    ? "PMI (" + pmi + ")"
+                             : !pmix.empty() ? "PMIx (" + pmix + ")"
+                                             : "no PMI";
     std::fprintf(stderr,
                  "%s: MPI could not start: MPI_Init ended the process with "
-                 "status %d, under "
-                 "srun with %s: launch it with %s\n",
-                 program, code,
-                 pmi.empty() ? "no PMI" : ("the PMI of " + pmi).c_str(),
-                 own_launchers);
+                 "status %d, under srun with %s: launch it with %s\n",
+                 program, code, with.c_str(), own_launchers);
   } else {
     std::fprintf(stderr,
                  "%s: MPI could not start: MPI_Init ended the process with "
-                 "status %d, as "
-                 "%s's message says\n",
+                 "status %d, as %s's message says\n",
                  program, code, mpi);
   }
   std::_Exit(failed);
@@ -138,12 +138,11 @@ void check_launch() {
   }
   const std::string told = other_launcher();
   if (!told.empty()) {
-    std::fprintf(
-        stderr,
-        "%s: this process was started by another MPI's launcher (%s), whose "
-        "ranks "
-        "%s's MPI_Init does not join into one job: launch it with %s\n",
-        program, told.c_str(), mpi, own_launchers);
+    std::fprintf(stderr,
+                 "%s: this process was started by another MPI's launcher "
+                 "(%s), whose ranks %s's MPI_Init does not join into one "
+                 "job: launch it with %s\n",
+                 program, told.c_str(), mpi, own_launchers);
     std::exit(failed);
   }
   int started[2];
