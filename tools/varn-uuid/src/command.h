@@ -24,7 +24,7 @@ enum Status {
   can_be_equal = 1,  // check: two can be, but none were
   equal_seen = 2,    // check: equal identifiers were made
   failed = 3,        // a bad command line on any rank, ranks given different
-                     // ones, or too little memory
+                     // ones, a start that failed, or too little memory
   output_lost = 4,   // the output could not be written
 };
 

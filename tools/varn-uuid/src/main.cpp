@@ -22,6 +22,7 @@
 
 #include "command.h"
 #include "count.h"
+#include "launch.h"
 #include "output.h"
 #include "text.h"
 
@@ -78,8 +79,8 @@ Every rank must be given the same command line, each option at most once.
 Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
 be equal, but none were; 2 equal identifiers were made; 3 a bad command line
 on any rank, ranks given different ones, a launch that did not join its
-processes into one job, or too little memory; 4 the output could not be
-written. See varn-uuid(1).
+processes into one job or whose MPI could not start, or too little memory; 4
+the output could not be written. See varn-uuid(1).
 )",
                program);
 }
@@ -351,7 +352,9 @@ bool output_opened(const CommandLine &line, int rank,
 int main(int argc, char **argv) {
   varn_uuid_tool::Job job;
   varn_uuid_tool::hold_output();
+  varn_uuid_tool::check_launch();
   MPI_Init(&argc, &argv);
+  varn_uuid_tool::mpi_started();
   varn_uuid_tool::ignore_broken_pipes();
   int rank = 0;
   int size = 0;
