@@ -38,7 +38,7 @@ pc=$(find "$prefix" -name "$pc_uuid.pc")
 config=$(find "$prefix" -name "${package}Config.cmake")
 version=$(find "$prefix" -name "${package}ConfigVersion.cmake")
 files=(include/varn_uuid.h include/varn_util.h)
-[[ $with_program == ON ]] && files+=("bin/$program" share/man/man1/varn-uuid.1)
+[[ $with_program == ON ]] && files+=("bin/$program" "share/man/man1/$program.1")
 for file in "${files[@]}"; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
