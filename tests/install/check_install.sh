@@ -73,6 +73,26 @@ if [[ $relocatable != ON ]] && ! grep -qxF "prefix=$prefix" "$pc"; then
 fi
 
 export PKG_CONFIG_PATH=$(dirname "$pc")
+# Where the modules name the prefix, the flags and libdir, which a program's
+# RUNPATH takes, are plain paths of it: no /../, which pkgconf leaves as it
+# is. Moved, pkgconf's --define-prefix finds the prefix where they lie.
+if [[ $relocatable != ON ]]; then
+  for module in "$pc_uuid" "$pc_util"; do
+    flags="$(pkg-config --cflags --libs "$module") $(pkg-config --variable=libdir "$module")"
+    if grep -qE '(^|/)\.\.(/|$| )' <<<"$flags" || ! grep -qF -- "-L$prefix/" <<<"$flags"; then
+      echo "$module.pc gives '$flags', not plain paths of $prefix"
+      exit 1
+    fi
+  done
+fi
+if [[ $relocatable != ON && $configured_libdir == lib ]]; then
+  cp -a "$prefix" "$work/moved"
+  flags=$(PKG_CONFIG_PATH=${PKG_CONFIG_PATH/#$prefix/$work/moved} \
+    pkg-config --define-prefix --cflags --libs "$pc_uuid")
+  [[ $flags == "-I$work/moved/include -L$work/moved/$configured_libdir -l"* ]] ||
+    { echo "moved, $pc_uuid.pc gives with --define-prefix '$flags'"; exit 1; }
+  rm -rf "$work/moved"
+fi
 libdir=$(realpath "$(pkg-config --variable=libdir "$pc_uuid")")
 # Without the installed RUNPATHs (CMAKE_SKIP_INSTALL_RPATH, as distributions
 # build), libvarn_uuid finds libvarn_util where the loader looks, as a
