@@ -14,8 +14,9 @@ set -euo pipefail
 page=$1 man_dir=$2 ranks=$3
 shift 3
 job=("$@")
-for tool in mandoc man; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool here (Debian package $tool)"; exit 77; }
+for tool in mandoc:mandoc man:man-db; do
+  command -v "${tool%:*}" >/dev/null ||
+    { echo "skipped: no ${tool%:*} here (Debian package ${tool#*:})"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
