@@ -89,7 +89,8 @@ if [[ $relocatable != ON && $configured_libdir == lib ]]; then
   cp -a "$prefix" "$work/moved"
   flags=$(PKG_CONFIG_PATH=${PKG_CONFIG_PATH/#$prefix/$work/moved} \
     pkg-config --define-prefix --cflags --libs "$pc_uuid")
-  [[ $flags == "-I$work/moved/include -L$work/moved/$configured_libdir -l"* ]] ||
+  [[ " $flags " == *" -I$work/moved/include "*" -L$work/moved/$configured_libdir "* &&
+    $flags != *"$prefix/"* ]] ||
     { echo "moved, $pc_uuid.pc gives with --define-prefix '$flags'"; exit 1; }
   rm -rf "$work/moved"
 fi
