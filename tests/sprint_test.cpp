@@ -101,7 +101,8 @@ class InLocale : public testing::TestWithParam<LocaleCase> {
     if (std::setlocale(LC_NUMERIC, GetParam().locale) == nullptr) {
       GTEST_SKIP()
           << "no " << GetParam().locale
-          << " locale (ctest's make_locale set-up makes it into LOCPATH)";
+          << " locale (ctest's make_locale set-up makes it into LOCPATH "
+             "with localedef, from Debian's package locales)";
     }
   }
   void TearDown() override { std::setlocale(LC_NUMERIC, "C"); }

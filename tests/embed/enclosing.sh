@@ -23,6 +23,11 @@ set -euo pipefail
 way=$1 src=$2 cc=$3 cxx=$4 mpicc=$5 doc_blocks=$6 document=$7 work=$8
 shift 8
 here=$(cd "$(dirname "$0")" && pwd)
+# major_minor: the version a consumer asks for, the header's.
+major_minor() {
+  sed -n 's/^#define VARN_UUID_VERSION_\(MAJOR\|MINOR\) \([0-9]*\)$/\2/p' "$src/include/varn_uuid.h" |
+    paste -sd .
+}
 source "$here/common.sh"
 
 case $way in
@@ -123,7 +128,7 @@ case $way in
       package)
         install_static "$work/prefix"
         substitute CMakeLists.txt "add_subdirectory(varn-uuid)" \
-          "find_package(VarnUuid 0.1 REQUIRED)"
+          "find_package(VarnUuid $(major_minor) REQUIRED)"
         consumer=(-DCMAKE_PREFIX_PATH="$work/prefix")
         ;;
       objects)

@@ -38,7 +38,7 @@ pc=$(find "$prefix" -name "$pc_uuid.pc")
 config=$(find "$prefix" -name "${package}Config.cmake")
 version=$(find "$prefix" -name "${package}ConfigVersion.cmake")
 files=(include/varn_uuid.h include/varn_util.h)
-[[ $with_program == ON ]] && files+=("bin/$program" share/man/man1/varn-uuid.1)
+[[ $with_program == ON ]] && files+=("bin/$program" "share/man/man1/$program.1")
 for file in "${files[@]}"; do
   test -f "$prefix/$file" || { echo "missing $file"; exit 1; }
 done
@@ -73,6 +73,27 @@ if [[ $relocatable != ON ]] && ! grep -qxF "prefix=$prefix" "$pc"; then
 fi
 
 export PKG_CONFIG_PATH=$(dirname "$pc")
+# Where the modules name the prefix, the flags and libdir, which a program's
+# RUNPATH takes, are plain paths of it: no /../, which pkgconf leaves as it
+# is. Moved, pkgconf's --define-prefix finds the prefix where they lie.
+if [[ $relocatable != ON ]]; then
+  for module in "$pc_uuid" "$pc_util"; do
+    flags="$(pkg-config --cflags --libs "$module") $(pkg-config --variable=libdir "$module")"
+    if grep -qE '(^|/)\.\.(/|$| )' <<<"$flags" || ! grep -qF -- "-L$prefix/" <<<"$flags"; then
+      echo "$module.pc gives '$flags', not plain paths of $prefix"
+      exit 1
+    fi
+  done
+fi
+if [[ $relocatable != ON && $configured_libdir == lib ]]; then
+  cp -a "$prefix" "$work/moved"
+  flags=$(PKG_CONFIG_PATH=${PKG_CONFIG_PATH/#$prefix/$work/moved} \
+    pkg-config --define-prefix --cflags --libs "$pc_uuid")
+  [[ " $flags " == *" -I$work/moved/include "*" -L$work/moved/$configured_libdir "* &&
+    $flags != *"$prefix/"* ]] ||
+    { echo "moved, $pc_uuid.pc gives with --define-prefix '$flags'"; exit 1; }
+  rm -rf "$work/moved"
+fi
 libdir=$(realpath "$(pkg-config --variable=libdir "$pc_uuid")")
 # Without the installed RUNPATHs (CMAKE_SKIP_INSTALL_RPATH, as distributions
 # build), libvarn_uuid finds libvarn_util where the loader looks, as a

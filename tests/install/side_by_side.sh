@@ -39,7 +39,7 @@ done
 # the utility, library and pkg-config module, which calls none; every other
 # file is one build's.
 shared=("$prefix/include/varn_util.h" "$prefix/include/varn_uuid.h")
-for page in "$source_dir"/man/* "$source_dir"/tools/varn-uuid/man/*; do
+for page in "$source_dir"/man/*; do
   shared+=("$prefix/share/man/man${page##*.}/$(basename "$page")")
 done
 util_files=$(grep -E '/(libvarn_util\.so[.0-9]*|varn-util\.pc)$' "$work/build-openmpi/install_manifest.txt")
@@ -86,13 +86,20 @@ for mpi in openmpi mpich; do
   ${job[$mpi]} "$work/consumer_$mpi/consumer" >"$work/find_package_$mpi.out"
   check_job $mpi "$work/find_package_$mpi.out"
 
-  # The build's program, under its own name and with its own page.
-  alias=$prefix/share/man/man1/varn-uuid-$mpi.1
-  [[ ! -L $alias && $(cat "$alias") == ".so man1/varn-uuid.1" ]] ||
-    { echo "no page varn-uuid-$mpi.1 that reads varn-uuid.1 (.so man1/varn-uuid.1)"; exit 1; }
+  # The build's program, under its own name and with a page of its own that
+  # names it wherever it names the command, which man shows by that name.
+  page=$prefix/share/man/man1/varn-uuid-$mpi.1
+  [[ -f $page && ! -L $page ]] && ! grep -q '^\.so ' "$page" ||
+    { echo "varn-uuid-$mpi.1 is no page of its own"; exit 1; }
+  if grep -nE 'varn-uuid([^-_.A-Za-z0-9]|$)' "$page" ||
+    ! grep -qx ".Nm varn-uuid-$mpi" "$page" || ! grep -qix ".Dt varn-uuid-$mpi 1" "$page"; then
+    echo "varn-uuid-$mpi.1 names varn-uuid (above), or not varn-uuid-$mpi in its title and NAME"
+    exit 1
+  fi
   if command -v man >/dev/null; then
-    MANPATH=$prefix/share/man man -P cat varn-uuid-$mpi 2>/dev/null | grep -q '^NAME' ||
-      { echo "man varn-uuid-$mpi does not show varn-uuid(1)"; exit 1; }
+    MANPATH=$prefix/share/man man -P cat varn-uuid-$mpi 2>/dev/null |
+      sed -n '/^NAME$/{n;p;}' | grep -q "varn-uuid-$mpi " ||
+      { echo "man varn-uuid-$mpi does not show the page of varn-uuid-$mpi"; exit 1; }
   fi
   ${job[$mpi]} "$prefix/bin/varn-uuid-$mpi" --version >"$work/version_$mpi.out"
   grep -q "^MPI: ${implementation[$mpi]}" "$work/version_$mpi.out" ||
@@ -123,4 +130,6 @@ for mpi_first in OFF ON; do
     exit 1
   }
 done
+# Neither build has a program varn-uuid, nor its page.
+[[ ! -e $prefix/share/man/man1/varn-uuid.1 ]] || { echo "the builds install varn-uuid.1"; exit 1; }
 echo "side by side: Open MPI and MPICH builds in one prefix, each consumer ran on its own"

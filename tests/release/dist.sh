@@ -3,14 +3,14 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # Makes the source tarball with scripts/dist, and again from a fresh clone of
 # the same commit a second later, and checks that the two are the same bytes
-# and hold the committed files alone, under varn-uuid-VERSION/, whatever the
-# work tree holds, and that a wrong command line is refused. Then builds
+# and hold the committed files alone, under one folder of the tarball's name
+# (varn-uuid-VERSION, or a snapshot's: dist_names.sh), whatever the work tree
+# holds, and that a wrong command line is refused. Then builds
 # the tarball where no git repository is, runs its unit tests and installs
 # it into a staging folder, as a distribution's package build does.
 #   dist.sh SOURCE_DIR WORK_DIR VERSION MPI_C_COMPILER
 set -euo pipefail
 source_dir=$1 work=$2 version=$3 mpicc=$4
-name=varn-uuid-$version
 
 if ! git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   echo "skipped: $source_dir is no git checkout (a tarball's own sources)"
@@ -20,9 +20,11 @@ commit=$(git -C "$source_dir" rev-parse HEAD)
 
 rm -rf "$work"
 mkdir -p "$work"
-"$source_dir/scripts/dist" "$work/first" >/dev/null
-tarball=$work/first/$name.tar.gz
-[[ -f $tarball ]] || { echo "scripts/dist wrote no $name.tar.gz:"; ls "$work/first"; exit 1; }
+tarball=$("$source_dir/scripts/dist" "$work/first")
+name=$(basename "$tarball" .tar.gz)
+[[ $name =~ ^varn-uuid-${version//./\\.}([+~]dev\.[0-9]+\.g${commit:0:12})?$ ]] ||
+  { echo "scripts/dist named the tarball of $commit $name, not after $version and the commit"; exit 1; }
+[[ -f $tarball ]] || { echo "scripts/dist wrote no $tarball:"; ls "$work/first"; exit 1; }
 
 # Another checkout of the commit, whose files are newer, a second later: a
 # tarball that took a time or a file's date would differ.

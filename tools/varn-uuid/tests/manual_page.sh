@@ -22,8 +22,9 @@ while [[ $# -gt 0 && $1 != --with-repeats ]]; do
   shift
 done
 [[ $# -eq 0 ]] || { shift; repeating=("$@"); }
-for tool in mandoc man; do
-  command -v $tool >/dev/null || { echo "skipped: no $tool here (Debian package $tool)"; exit 77; }
+for tool in mandoc:mandoc man:man-db; do
+  command -v "${tool%:*}" >/dev/null ||
+    { echo "skipped: no ${tool%:*} here (Debian package ${tool#*:})"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
