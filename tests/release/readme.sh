@@ -5,9 +5,9 @@
 # in a copy of the release's files and with a home folder of its own, from
 # a login's environment: the packages it names are installed; the library
 # builds and installs into the home's prefix; the C program builds with
-# CMake and with pkg-config and runs as a job; varn-uuid prints what the
-# README shows; the Open MPI and MPICH builds install side by side and run;
-# the two commands are the project's.
+# CMake and with pkg-config and runs as a job; varn-uuid prints what the README
+# shows; the Open MPI and MPICH builds install side by side, with the
+# packages it names, and run; the two commands are the project's.
 #   readme.sh SOURCE_DIR WORK_DIR DOC_BLOCKS
 set -euo pipefail
 source_dir=$1 work=$2 doc_blocks=$3
@@ -16,18 +16,29 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 rm -rf "$work"
 mkdir -p "$work/home" "$work/app"
-"$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh install.sh env.sh app.c \
-  first-look.sh CMakeLists.txt cmake.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console \
-  make.console
+"$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh packages-mpich.sh install.sh env.sh \
+  app.c first-look.sh CMakeLists.txt cmake.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console make.console
 "$here/files.sh" "$source_dir" "$work/src"
 
 # Every package it names is one that Debian has, and is installed here.
-read -ra packages < <(sed -n 's/^apt-get install //p' "$blocks/packages.sh")
-[[ ${#packages[@]} -gt 0 ]] || { echo "packages.sh installs nothing"; exit 1; }
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-    { echo "the README's package $package is not installed here"; exit 1; }
+for block in packages.sh packages-mpich.sh; do
+  read -ra packages < <(sed -n 's/^apt-get install //p' "$blocks/$block")
+  [[ ${#packages[@]} -gt 0 ]] || { echo "$block installs nothing"; exit 1; }
+  for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+      { echo "the README's package $package is not installed here"; exit 1; }
+  done
 done
+# The MPI compilers and launchers of the side-by-side builds are of packages
+# that its Install section names, both MPIs' at once.
+named=" $(sed -n 's/^apt-get install //p' "$blocks/packages.sh" "$blocks/packages-mpich.sh" |
+  tr '\n' ' ') "
+while read -r tool; do
+  path=$(command -v "$tool") || continue
+  package=$(dpkg -S "$path" 2>/dev/null | sed -n '1s/: .*//p')
+  [[ $named == *" $package "* ]] ||
+    { echo "the README's $tool is of ${package:-no package}, which its Install section does not name"; exit 1; }
+done < <(grep -ohE '(mpicc|mpiexec)\.[a-z]+' "$blocks/openmpi.sh" "$blocks/mpich.sh" | sort -u)
 
 # run DIR BLOCK: runs the block in DIR as a new login shell of the user
 # would, after the README's environment: nothing of this test's own but the
@@ -69,6 +80,8 @@ cp "$blocks/app.c" "$work/app-pkg-config/"
 run "$work/app-pkg-config" pkg-config.sh
 shows 2 pkg-config.sh
 
+skips=()
+
 # console BLOCK: runs the command of a block that shows one, and checks that
 # what it prints has the rows the README shows: the first word of each line
 # that does not continue another.
@@ -106,8 +119,11 @@ test_command=$(awk 'NR == 2 { print $1 }' "$blocks/two-commands.sh")
 grep -qF "$test_command" "$work/src/.ci/run" ||
   { echo ".ci/run does not run the README's test command, $test_command"; exit 1; }
 
-if ! command -v mpicc.mpich >/dev/null; then
-  echo "skipped: the MPICH block, as there is no MPICH here (Debian packages libmpich-dev, mpich)"
+command -v mpicc.mpich >/dev/null ||
+  skips+=("the MPICH block, as there is no MPICH here (Debian packages libmpich-dev, mpich)")
+if [[ ${#skips[@]} -gt 0 ]]; then
+  joined=$(printf '%s; ' "${skips[@]}")
+  echo "skipped: ${joined%; }"
   exit 77
 fi
 echo "README.md: every block ran as written"
