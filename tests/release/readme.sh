@@ -7,7 +7,8 @@
 # builds and installs into the home's prefix; the C program builds with
 # CMake and with pkg-config and runs as a job; varn-uuid prints what the README
 # shows; the Open MPI and MPICH builds install side by side, with the
-# packages it names, and run; the two commands are the project's.
+# packages it names, and run; root runs the jobs as the README tells root
+# to; the two commands are the project's.
 #   readme.sh SOURCE_DIR WORK_DIR DOC_BLOCKS
 set -euo pipefail
 source_dir=$1 work=$2 doc_blocks=$3
@@ -17,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work/home" "$work/app"
 "$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh packages-mpich.sh install.sh env.sh \
-  app.c first-look.sh CMakeLists.txt cmake.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console make.console
+  app.c first-look.sh CMakeLists.txt cmake.sh root.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console make.console
 "$here/files.sh" "$source_dir" "$work/src"
 
 # Every package it names is one that Debian has, and is installed here.
@@ -41,23 +42,25 @@ while read -r tool; do
 done < <(grep -ohE '(mpicc|mpiexec)\.[a-z]+' "$blocks/openmpi.sh" "$blocks/mpich.sh" | sort -u)
 
 # run DIR BLOCK: runs the block in DIR as a new login shell of the user
-# would, after the README's environment: nothing of this test's own but the
-# home folder, the job's temporary folder (tests/harness/job.sh), what Open MPI's
-# launcher is told, more ranks than cores, and the cores to build with.
+# would, after the README's environment (and, for root, what it tells root
+# to set): nothing of this test's own but the home folder, the job's
+# temporary folder (tests/harness/job.sh), what Open MPI's launcher is told,
+# more ranks than cores, and the cores to build with.
 login=(HOME="$work/home" PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 TMPDIR="${TMPDIR:-/tmp}"
   OMPI_MCA_rmaps_base_oversubscribe=1 CMAKE_BUILD_PARALLEL_LEVEL=2)
 # ... as the tests have them (tests/harness/launcher.cmake), and the mark by which
 # scripts/test finds what a run left running.
-for var in OMPI_ALLOW_RUN_AS_ROOT OMPI_ALLOW_RUN_AS_ROOT_CONFIRM OMPI_MCA_plm_rsh_agent \
-  VARN_UUID_TEST_RUN; do
+for var in OMPI_MCA_plm_rsh_agent VARN_UUID_TEST_RUN; do
   if [[ -n ${!var-} ]]; then login+=("$var=${!var}"); fi
 done
+as_root=/dev/null
+[[ $(id -u) != 0 ]] || as_root=$blocks/root.sh
 run() {
   local dir=$1 block=$2 status=0
   echo "== $block"
   (cd "$dir" && env -i "${login[@]}" bash -c \
-    'set -euo pipefail; source "$1"; source "$2"' bash "$blocks/env.sh" "$blocks/$block") \
-    >"$work/$block.out" 2>&1 || status=$?
+    'set -euo pipefail; source "$1"; source "$2"; source "$3"' bash "$blocks/env.sh" "$as_root" \
+    "$blocks/$block") >"$work/$block.out" 2>&1 || status=$?
   cat "$work/$block.out"
   [[ $status -eq 0 ]] || { echo "the README's $block failed with status $status"; exit 1; }
 }
