@@ -5,7 +5,8 @@
 # in a copy of the release's files and with a home folder of its own, from
 # a login's environment: the packages it names are installed; the library
 # builds and installs into the home's prefix; the C program builds with
-# CMake and with pkg-config and runs as a job; varn-uuid prints what the README
+# CMake and with pkg-config and runs as a job, and so does the C++ one with
+# CMake; varn-uuid prints what the README
 # shows; the Open MPI and MPICH builds install side by side, with the
 # packages it names, and run; root runs the jobs as the README tells root
 # to; the two commands are the project's.
@@ -18,7 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work/home" "$work/app"
 "$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh packages-mpich.sh install.sh env.sh \
-  app.c first-look.sh CMakeLists.txt cmake.sh root.sh pkg-config.sh openmpi.sh mpich.sh two-commands.sh check.console make.console
+  app.c first-look.sh CMakeLists.txt cmake.sh root.sh pkg-config.sh app.cpp cxx-CMakeLists.txt openmpi.sh mpich.sh two-commands.sh check.console make.console
 "$here/files.sh" "$source_dir" "$work/src"
 
 # Every package it names is one that Debian has, and is installed here.
@@ -82,6 +83,17 @@ mkdir "$work/app-pkg-config"
 cp "$blocks/app.c" "$work/app-pkg-config/"
 run "$work/app-pkg-config" pkg-config.sh
 shows 2 pkg-config.sh
+
+# The program in C++, by the C program's commands: its vector of records
+# sorted, with a copy of one, which its set holds once.
+mkdir "$work/app-cxx"
+cp "$blocks/app.cpp" "$work/app-cxx/"
+cp "$blocks/cxx-CMakeLists.txt" "$work/app-cxx/CMakeLists.txt"
+cp "$blocks/cmake.sh" "$blocks/cxx.sh"
+run "$work/app-cxx" cxx.sh
+lines=$(grep -c '^rank [0-9]: 4 identifiers, 3 distinct, the least [0-9]*-[0-9.]*-' \
+  "$work/cxx.sh.out" || true)
+[[ $lines -eq 2 ]] || { echo "cxx.sh: $lines lines of the C++ program, not 2"; exit 1; }
 
 skips=()
 
