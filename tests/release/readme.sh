@@ -6,7 +6,8 @@
 # a login's environment: the packages it names are installed; the library
 # builds and installs into the home's prefix; the C program builds with
 # CMake and with pkg-config and runs as a job, and so does the C++ one with
-# CMake; varn-uuid prints what the README
+# CMake; the program of records reseeds and sends them between ranks, on
+# one host and on hosts that share a name; varn-uuid prints what the README
 # shows; the Open MPI and MPICH builds install side by side, with the
 # packages it names, and run; root runs the jobs as the README tells root
 # to; the two commands are the project's.
@@ -19,7 +20,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work/home" "$work/app"
 "$doc_blocks" "$source_dir/README.md" "$blocks" packages.sh packages-mpich.sh install.sh env.sh \
-  app.c first-look.sh CMakeLists.txt cmake.sh root.sh pkg-config.sh app.cpp cxx-CMakeLists.txt openmpi.sh mpich.sh two-commands.sh check.console make.console
+  app.c first-look.sh CMakeLists.txt cmake.sh root.sh pkg-config.sh app.cpp cxx-CMakeLists.txt \
+  records.c records.sh openmpi.sh mpich.sh two-commands.sh check.console make.console
 "$here/files.sh" "$source_dir" "$work/src"
 
 # Every package it names is one that Debian has, and is installed here.
@@ -95,7 +97,37 @@ lines=$(grep -c '^rank [0-9]: 4 identifiers, 3 distinct, the least [0-9]*-[0-9.]
   "$work/cxx.sh.out" || true)
 [[ $lines -eq 2 ]] || { echo "cxx.sh: $lines lines of the C++ program, not 2"; exit 1; }
 
+# The program of records: rank 0 has what each rank made, as it made it...
+# received BLOCK RANKS: each of the RANKS made a record, and rank 0 has them.
+received() {
+  local made has
+  made=$(sed -n 's/^rank \([0-9]*\) made \(.*\)$/\1 \2/p' "$work/$1.out" | sort)
+  has=$(sed -n 's/^rank 0 has \(.*\) from rank \([0-9]*\)$/\2 \1/p' "$work/$1.out" | sort)
+  [[ $(wc -l <<<"$made") -eq $2 && $made == "$has" ]] ||
+    { echo "$1: rank 0 does not have the records its $2 ranks made, as they made them"; exit 1; }
+}
+mkdir "$work/records"
+cp "$blocks/records.c" "$work/records/"
+run "$work/records" records.sh
+received records.sh 2
+# ... and where the ranks share their process id and a name field, as on
+# hosts started alike (tests/harness/own_hosts.sh), their random numbers
+# differ, which they would not without the reseeding.
 skips=()
+# (own_hosts.sh skips, saying why, where it can make no such hosts.)
+# shellcheck disable=SC2016
+printf 'status=0\n"%s" compute-node-0000000-rack- mpiexec -n 4 -- ./records || status=$?\n%s\n' \
+  "$here/../harness/own_hosts.sh" '[[ $status == 77 ]] || exit $status' >"$blocks/records-on-hosts-alike.sh"
+run "$work/records" records-on-hosts-alike.sh
+if grep -q '^skipped: ' "$work/records-on-hosts-alike.sh.out"; then
+  skips+=("the records on hosts alike ($(sed -n 's/^skipped: //p' "$work/records-on-hosts-alike.sh.out"))")
+else
+  received records-on-hosts-alike.sh 4
+  randoms=$(sed -n 's/^rank [0-9]* made \([0-9]*\)-.*/\1/p' "$work/records-on-hosts-alike.sh.out" |
+    sort -u | wc -l)
+  [[ $randoms -eq 4 ]] ||
+    { echo "records.c's ranks on hosts alike drew $randoms random numbers, not 4: the reseeding does not tell them apart"; exit 1; }
+fi
 
 # console BLOCK: runs the command of a block that shows one, and checks that
 # what it prints has the rows the README shows: the first word of each line
