@@ -97,7 +97,7 @@ lines=$(grep -c '^rank [0-9]: 4 identifiers, 3 distinct, the least [0-9]*-[0-9.]
   "$work/cxx.sh.out" || true)
 [[ $lines -eq 2 ]] || { echo "cxx.sh: $lines lines of the C++ program, not 2"; exit 1; }
 
-# The program of records: rank 0 has what each rank made, as it made it...
+# The program of records: rank 0 has what each rank made, as it shows it...
 # received BLOCK RANKS: each of the RANKS made a record, and rank 0 has them.
 received() {
   local made has
@@ -110,6 +110,16 @@ mkdir "$work/records"
 cp "$blocks/records.c" "$work/records/"
 run "$work/records" records.sh
 received records.sh 2
+# ... byte for byte, by its datatype (records_check.c, which includes it)...
+cat >"$blocks/records-check.sh" <<EOF
+export PKG_CONFIG_PATH="\$HOME/varn/lib/pkgconfig"
+mpicc -Wall -Wextra -Werror -I. "$here/records_check.c" -o records_check \
+  \$(pkg-config --cflags --libs varn-uuid) -Wl,-rpath,"\$(pkg-config --variable=libdir varn-uuid)"
+mpiexec -n 2 ./records_check
+EOF
+run "$work/records" records-check.sh
+[[ $(grep -c '^rank [01]: received byte for byte$' "$work/records-check.sh.out") -eq 2 ]] ||
+  { echo "records.c's datatype does not carry a record byte for byte"; exit 1; }
 # ... and where the ranks share their process id and a name field, as on
 # hosts started alike (tests/harness/own_hosts.sh), their random numbers
 # differ, which they would not without the reseeding.
