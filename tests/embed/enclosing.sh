@@ -9,8 +9,8 @@
 #   enclosing.sh WAY SOURCE_DIR C_COMPILER CXX_COMPILER MPI_C_COMPILER
 #                DOC_BLOCKS DOCUMENT WORK_DIR [CMAKE_ARGS...]
 # DOC_BLOCKS writes out the blocks of DOCUMENT. WAY, with CMake: archives
-# (the document's CMakeLists.txt, the module a subproject), package (the
-# same on the installed static archives), objects (the same on the module's
+# (the document's CMakeLists.txt, the module a subproject), package (its
+# archives-CMakeLists.txt, on the installed static archives), objects (the same on the module's
 # objects), shared_parent (archives, in a build with BUILD_SHARED_LIBS=ON);
 # with Autotools and libtool: autotools (the sources compiled in),
 # libtool_archives (the installed static archives, whole); with Meson: meson
@@ -47,8 +47,8 @@ rm -rf "$work"
 # The document's blocks, and a project folder with the enclosing library's
 # own source in it.
 blocks=$work/blocks project=$work/project
-quietly "$doc_blocks" "$document" "$blocks" varn.c CMakeLists.txt configure.ac Makefile.am \
-  autotools.sh archives-configure.ac archives-Makefile.am meson.build meson_cmake.build meson.sh
+quietly "$doc_blocks" "$document" "$blocks" varn.c CMakeLists.txt archives-CMakeLists.txt \
+  configure.ac Makefile.am autotools.sh archives-configure.ac archives-Makefile.am meson.build meson_cmake.build meson.sh
 mkdir -p "$project"
 cp "$blocks/varn.c" "$project/"
 
@@ -127,8 +127,7 @@ case $way in
     case $way in
       package)
         install_static "$work/prefix"
-        substitute CMakeLists.txt "add_subdirectory(varn-uuid)" \
-          "find_package(VarnUuid $(major_minor) REQUIRED)"
+        block archives-CMakeLists.txt CMakeLists.txt
         consumer=(-DCMAKE_PREFIX_PATH="$work/prefix")
         ;;
       objects)

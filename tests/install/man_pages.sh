@@ -4,9 +4,10 @@
 # Installs the build into a fresh prefix and reads its manual pages with
 # man, as a user would: each page of man/ installed as it is, a name that
 # shares a page a .so request for it, not a link; man shows each by its
-# name; the example each page shows, copied from what man prints, builds
-# against the installed package and runs; and so does the recipe for
-# linking of varn_uuid(7).
+# name; every file a page names by a path is one the install holds, or the
+# system's; the example each page of the library shows, copied from what
+# man prints, builds against the installed package and runs; and so does
+# the recipe for linking of varn_uuid(7).
 # NAME is the program's, varn-uuid with the build's suffix: the recipe's
 # package names take it too.
 #   man_pages.sh BUILD_DIR WORK_DIR MPI_C_COMPILER NAME MPIEXEC...
@@ -33,6 +34,12 @@ for page in "${pages[@]}"; do
   # into another package.
   [[ ! -L $page ]] || { echo "$file is a symbolic link: make it a .so request"; exit 1; }
   cmp "$page" "$installed"
+  # A path of the source tree (docs/...) is not there for a reader of the
+  # installed page.
+  while read -r path; do
+    [[ $path == /* || -e $prefix/$path ]] ||
+      { echo "$file names $path, which the install does not hold"; exit 1; }
+  done < <(grep -oE '(^\.| )Pa [^ ]*/[^ ]*' "$page" | sed 's/.*Pa //')
 done
 
 pc=$(find "$prefix" -name "$pc_uuid.pc")
@@ -48,7 +55,7 @@ for page in "${pages[@]}"; do
   MANWIDTH=80 man -M "$mandir" "${file##*.}" "$name" >"$text"
   sed -n '/^NAME$/{n;p;}' "$text" | grep -qw -- "$name" ||
     { echo "man shows no page named $name:"; cat "$text"; exit 1; }
-  { grep -q '^\.so ' "$page" || [[ ${file##*.} != 3 ]]; } && continue
+  { grep -q '^\.so ' "$page" || [[ ${file##*.} == 1 ]]; } && continue
 
   # The example: the lines of the display under EXAMPLES, indented further
   # than its text.

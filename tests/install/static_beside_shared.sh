@@ -7,7 +7,9 @@
 # prefix it was configured with, and the shared one into its own, the same,
 # and checks that the files both install are the same and that each kind
 # serves a consumer: find_package takes the shared libraries, and the static
-# ones as its component static; a link with pkg-config takes either.
+# ones as its component static; a link with pkg-config takes either, the
+# archives by the README's recipe; and the enclosing library of
+# docs/embedding.md takes the archives whole by its recipe.
 #   static_beside_shared.sh SOURCE_DIR WORK_DIR MPI_C_COMPILER NAME MPIEXEC...
 # NAME is the program's, varn-uuid with the build's suffix.
 set -euo pipefail
@@ -16,6 +18,7 @@ shift 4
 here=$(cd "$(dirname "$0")" && pwd)
 prefix=$work/prefix
 source "$here/names.sh"
+source "$here/../embed/common.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -70,13 +73,39 @@ dynamic="libvarn_util libvarn_uuid$lib_suffix "
   $(pkg-config --cflags --libs "$pc_uuid") -Wl,-rpath,"$prefix/lib"
 "$@" "$work/pkg_config_shared" >"$work/pkg_config_shared.out"
 expect_loaded "$work/pkg_config_shared.out" "$dynamic"
+# The documents' recipes as they stand, with this build's mpicc and the
+# names of its flavour (the utility's take no suffix).
+blocks=$work/blocks
+"$here/../harness/doc_blocks.py" "$source_dir/README.md" "$blocks/readme" pkg-config-static.sh
+"$here/../harness/doc_blocks.py" "$source_dir/docs/embedding.md" "$blocks/embedding" varn.c \
+  archives-CMakeLists.txt
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nexec "%s" "$@"\n' "$mpicc" >"$work/bin/mpicc"
+chmod +x "$work/bin/mpicc"
+flavour() { sed -E "s/varn-uuid([ )])/$pc_uuid\1/g; s/find_package\(VarnUuid /find_package($package /" "$1"; }
+
 # The archives, where the linker is told to take them, with MPI's own
-# libraries from mpicc.
-# shellcheck disable=SC2046
-"$mpicc" -Wall -Werror "$here/consumer.c" -o "$work/pkg_config_static" \
-  $(pkg-config --cflags "$pc_uuid") -Wl,-Bstatic $(pkg-config --libs "$pc_uuid" "$pc_util") -Wl,-Bdynamic
-"$@" "$work/pkg_config_static" >"$work/pkg_config_static.out"
+# libraries from mpicc: the README's recipe, for a program that calls into
+# both libraries (consumer.c).
+mkdir "$work/pkg_config_static"
+cp "$here/consumer.c" "$work/pkg_config_static/app.c"
+flavour "$blocks/readme/pkg-config-static.sh" >"$work/pkg_config_static/recipe.sh"
+(cd "$work/pkg_config_static" && PATH=$work/bin:$PATH bash -e recipe.sh) ||
+  { echo "the README's pkg-config-static.sh does not link:"; cat "$work/pkg_config_static/recipe.sh"; exit 1; }
+"$@" "$work/pkg_config_static/app" >"$work/pkg_config_static.out"
 expect_loaded "$work/pkg_config_static.out" ""
+
+# The enclosing library of docs/embedding.md on the installed archives,
+# beside the shared libraries: the module's objects in it, whole.
+enclosing=$work/enclosing
+mkdir "$enclosing"
+cp "$blocks/embedding/varn.c" "$enclosing/"
+flavour "$blocks/embedding/archives-CMakeLists.txt" >"$enclosing/CMakeLists.txt"
+cmake -S "$enclosing" -B "$enclosing/build" -DCMAKE_PREFIX_PATH="$prefix" -DMPI_C_COMPILER="$mpicc" \
+  >"$work/enclosing.log"
+cmake --build "$enclosing/build" >/dev/null
+expect_enclosing "$enclosing/build/libvarn.so" ||
+  { echo "docs/embedding.md's archives-CMakeLists.txt, beside the shared libraries, above"; exit 1; }
 
 for components in "" "COMPONENTS;shared" "COMPONENTS;static"; do
   name=find_package${components:+_${components#COMPONENTS;}}
