@@ -43,8 +43,16 @@ Status make_command(const Options &options, Job &job) {
                                           sizeof(Record));
   std::vector<Record> mine;
   SpareChunks spare;
-  if (!make_identifiers("make", options.count, extra_bytes, job, spare, none,
-                        mine)) {
+  // Rank 0 receives from every other rank, and each of them sends to it.
+  const int peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
+  if (!make_identifiers(
+          "make", options.count, extra_bytes, peers, job,
+          [&] {
+            if (rank == 0) {
+              spare.allocate(MPI_COMM_WORLD);
+            }
+          },
+          none, mine)) {
     return failed;
   }
   if (rank != 0) {

@@ -143,7 +143,7 @@ struct Shortage {
 // bytes in what the host and each rank may take; if not, rank 0 names the
 // host or rank that fits them least, and the limit.
 bool fits_in_memory(const char *command, unsigned long long count,
-                    double extra_bytes) {
+                    double extra_bytes, int peers) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm host = MPI_COMM_NULL;
@@ -167,12 +167,8 @@ bool fits_in_memory(const char *command, unsigned long long count,
   MPI_Comm_free(&host);
   // The address space holds besides what MPI maps for each rank that this
   // one sends large messages to or receives them from, which it maps only
-  // then: rank 0 with every other, the others with rank 0 (MPICH's UCX maps
-  // about 4 MiB each).
+  // then (MPICH's UCX maps about 4 MiB each).
   constexpr double mapped_per_peer = 8.0 * 1024 * 1024;
-  int size = 0;
-  MPI_Comm_size(MPI_COMM_WORLD, &size);
-  const double peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
   const double mapped = mine + peers * mapped_per_peer;
   double own = 0;
   if (address_space_room(own) &&
@@ -219,12 +215,11 @@ bool fits_in_memory(const char *command, unsigned long long count,
   return false;
 }
 
-// Whether every rank could allocate its records, and rank 0 its buffers for
-// the other ranks' records too, which a limit can still forbid where the
-// check above let them through.
+// Whether every rank could allocate its records and its buffers, which a
+// limit can still forbid where the check above let them through.
 bool allocated(const char *command, unsigned long long count,
                double extra_bytes, std::vector<Record> &records,
-               SpareChunks &spare) {
+               const std::function<void()> &allocate_buffers) {
   struct {
     int allocated;
     int rank;
@@ -232,9 +227,7 @@ bool allocated(const char *command, unsigned long long count,
   MPI_Comm_rank(MPI_COMM_WORLD, &mine.rank);
   try {
     records.resize(count);
-    if (mine.rank == 0) {
-      spare.allocate(MPI_COMM_WORLD);
-    }
+    allocate_buffers();
   } catch (const std::bad_alloc &) {
     mine.allocated = 0;
   }
@@ -275,12 +268,13 @@ void MemoryBudget::out_of_memory(const char *step) const {
 }
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,
-                           double extra_bytes, std::vector<Record> &records,
-                           SpareChunks &spare) {
+                           double extra_bytes, int peers,
+                           std::vector<Record> &records,
+                           const std::function<void()> &allocate_buffers) {
   command_ = command;
   count_ = count;
-  return fits_in_memory(command, count, extra_bytes) &&
-         allocated(command, count, extra_bytes, records, spare);
+  return fits_in_memory(command, count, extra_bytes, peers) &&
+         allocated(command, count, extra_bytes, records, allocate_buffers);
 }
 
 }  // namespace varn_uuid_tool
