@@ -18,27 +18,41 @@ std::size_t bucket_of(const Record &record, std::uint64_t count) {
   return static_cast<std::size_t>(((key_of(record) >> 32) * count) >> 32);
 }
 
-// Orders records by bucket, in place, and returns where each bucket starts,
-// and where the last one ends.
-std::vector<std::size_t> group(std::vector<Record> &records,
-                               std::uint64_t buckets) {
-  std::vector<std::size_t> starts(static_cast<std::size_t>(buckets) + 1);
-  for (const Record &record : records) {
-    ++starts[bucket_of(record, buckets) + 1];
+// Orders count records from first on by their bucket among buckets, in
+// place, and returns where each bucket starts, and where the last one ends.
+template <typename Bucket>
+std::vector<std::size_t> group(Record *first, std::size_t count,
+                               std::size_t buckets, Bucket bucket_of) {
+  std::vector<std::size_t> starts(buckets + 1);
+  for (std::size_t at = 0; at < count; ++at) {
+    ++starts[bucket_of(first[at]) + 1];
   }
   std::partial_sum(starts.begin(), starts.end(), starts.begin());
   std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
-  for (std::size_t bucket = 0; bucket < next.size(); ++bucket) {
+  for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
     for (; next[bucket] < starts[bucket + 1]; ++next[bucket]) {
-      Record &record = records[next[bucket]];
+      Record &record = first[next[bucket]];
       // Each record that is not of this bucket swapped into its own.
-      for (std::size_t other = bucket_of(record, buckets); other != bucket;
-           other = bucket_of(record, buckets)) {
-        std::swap(record, records[next[other]++]);
+      for (std::size_t other = bucket_of(record); other != bucket;
+           other = bucket_of(record)) {
+        std::swap(record, first[next[other]++]);
       }
     }
   }
   return starts;
+}
+
+// Sorts records in the order of before(): by their first byte, in place,
+// and then those of each first byte, few enough to sort within the caches.
+void sort_records(std::vector<Record> &records) {
+  const std::vector<std::size_t> starts =
+      group(records.data(), records.size(), 256,
+            [](const Record &record) { return std::size_t{record.bytes[0]}; });
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    std::sort(records.begin() + static_cast<std::ptrdiff_t>(starts[byte]),
+              records.begin() + static_cast<std::ptrdiff_t>(starts[byte + 1]),
+              before);
+  }
 }
 
 // Repeats as one rank sends them to be added up: bytes alone, of one size.
@@ -173,8 +187,10 @@ Repeats count_repeats(std::vector<Record> &own, std::vector<Record> &room,
 
   // Bucket round * size + r holds the records of the round that go to rank
   // r.
-  const std::vector<std::size_t> starts =
-      group(own, static_cast<std::uint64_t>(rounds) * ranks);
+  const std::size_t buckets = static_cast<std::size_t>(rounds) * ranks;
+  const std::vector<std::size_t> starts = group(
+      own.data(), own.size(), buckets,
+      [buckets](const Record &record) { return bucket_of(record, buckets); });
   std::vector<unsigned long long> in_round(static_cast<std::size_t>(rounds));
   for (std::size_t round = 0; round < in_round.size(); ++round) {
     in_round[round] = starts[(round + 1) * ranks] - starts[round * ranks];
@@ -222,7 +238,7 @@ Repeats count_repeats(std::vector<Record> &own, std::vector<Record> &room,
                    record_type, room.data(), receive_counts.data(),
                    receive_at.data(), record_type, comm, &request);
     wait(&request, 1, "exchanging identifiers");
-    std::sort(room.begin(), room.end(), before);
+    sort_records(room);
     add_repeats(mine, repeats_of_sorted(room.data(), room.size()));
     if (rank == 0) {
       done += job_in_round[round];
