@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // check: every rank makes its identifiers and reports what they are made of;
-// rank 0 finds what can make two of them equal, counts the equal ones among
-// all of them, and says what to do about it.
+// the ranks count the equal ones among all of them together, and rank 0
+// finds what can make two of them equal and says what to do about it.
 #include <mpi.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "command.h"
@@ -19,22 +17,26 @@
 #include "rank_report.h"
 #include "repeats.h"
 #include "table.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
 namespace {
 
-Repeats repeats_of_all(std::vector<Record> own, unsigned long long per_rank,
-                       int size, SpareChunks &spare, Progress &progress) {
-  progress.start("comparing identifiers",
-                 per_rank * static_cast<unsigned>(size));
-  const RepeatCounter counter =
-      count_repeats(std::move(own), per_rank, MPI_COMM_WORLD, spare,
-                    [&progress](const Record &, unsigned long long counted) {
-                      progress.advance(counted);
-                    });
+// The repeats of the job, on rank 0, which shows how far the job has come.
+Repeats repeats_of_all(std::vector<Record> &own, std::vector<Record> &room,
+                       const Wait &wait, Progress &progress) {
+  progress.start("sorting identifiers", 0);
+  Repeats repeats = count_repeats(
+      own, room, round_records, MPI_COMM_WORLD, wait,
+      [&progress](unsigned long long counted, unsigned long long records) {
+        if (counted == 0) {
+          progress.start("comparing identifiers", records);
+        }
+        progress.advance(counted);
+      });
   progress.clear();
-  return counter.repeats();
+  return repeats;
 }
 
 constexpr int label_width = 19;
@@ -75,32 +77,33 @@ Status check_command(const Options &options, Job &job) {
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   Progress progress(rank == 0 && (options.progress || isatty(STDERR_FILENO)));
 
-  // Rank 0 holds a chunk of every other rank's and every rank's report too.
+  // Each rank holds, beside its own, the records it receives in a round
+  // from every rank, where those of each round and rank start among its
+  // own, and the counts of a round's messages; rank 0 every rank's report
+  // too.
+  const Rounds rounds = rounds_of(options.count, size, round_records);
   const double extra_bytes =
-      rank != 0 ? 0
-                : static_cast<double>(size - 1) *
-                          static_cast<double>(chunk_records(MPI_COMM_WORLD) *
-                                              sizeof(Record)) +
-                      static_cast<double>(size) * sizeof(RankReport);
-  // Each other rank sends rank 0 its identifiers.
-  const int peers = rank == 0 ? size - 1 : 1;
+      static_cast<double>(rounds.room) * sizeof(Record) +
+      static_cast<double>(size) *
+          (static_cast<double>(rounds.count) * 2 * sizeof(std::size_t) +
+           4 * sizeof(int)) +
+      (rank != 0 ? 0 : static_cast<double>(size) * sizeof(RankReport));
   std::vector<Record> mine;
-  SpareChunks spare;
-  if (!make_identifiers("check", options.count, extra_bytes, peers, job, spare,
-                        progress, mine)) {
+  std::vector<Record> room;
+  if (!make_identifiers(
+          "check", options.count, extra_bytes, size - 1, job,
+          [&] { room.reserve(rounds.room); }, progress, mine)) {
     return failed;
   }
+  const Wait wait = [&job](MPI_Request *requests, int count, const char *step) {
+    wait_for(job, requests, count, step);
+  };
   const std::vector<RankReport> reports =
-      gather_reports(mine.front(), MPI_COMM_WORLD);
-
-  progress.start("sorting identifiers", 0);
-  std::sort(mine.begin(), mine.end(), before);
+      gather_reports(mine.front(), MPI_COMM_WORLD, wait);
+  const Repeats repeats = repeats_of_all(mine, room, wait, progress);
   if (rank != 0) {
-    send_records(mine, MPI_COMM_WORLD);
     return succeeded;  // the job's status is rank 0's (main.cpp)
   }
-  const Repeats repeats =
-      repeats_of_all(std::move(mine), options.count, size, spare, progress);
   const Findings findings = analyse(reports, options.count, repeats);
   if (options.json) {
     job.output.print("%s\n", findings_json(findings).c_str());

@@ -5,6 +5,7 @@
 #ifndef VARN_UUID_TOOL_COMMAND_H
 #define VARN_UUID_TOOL_COMMAND_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,15 @@ Status check_command(const Options &options, Job &job);
 
 // Makes count identifiers on every rank, as a caller of the library does:
 // VARN_Uuid_init, then VARN_Uuid_generate for each. Before anything, the
-// ranks agree that they, and the extra bytes that each rank needs beside
-// them, fit in memory with what MPI maps for the rank's peers of large
-// messages (job.memory), and rank 0 allocates spare's chunks;
-// where they do not, no rank makes any, rank 0 says so for the command
-// (make, check), and every rank returns false.
+// ranks agree that they, the extra bytes that each rank needs beside them
+// and what MPI maps for its peers fit in memory (job.memory), and each
+// allocates its buffers with allocate_buffers; where they do not, no rank
+// makes any, rank 0 says so for the command (make, check), and every rank
+// returns false.
 bool make_identifiers(const char *command, unsigned long long count,
                       double extra_bytes, int peers, Job &job,
-                      SpareChunks &spare, Progress &progress,
-                      std::vector<Record> &records);
+                      const std::function<void()> &allocate_buffers,
+                      Progress &progress, std::vector<Record> &records);
 
 }  // namespace varn_uuid_tool
 

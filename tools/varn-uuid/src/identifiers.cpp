@@ -7,9 +7,10 @@ namespace varn_uuid_tool {
 
 bool make_identifiers(const char *command, unsigned long long count,
                       double extra_bytes, int peers, Job &job,
-                      SpareChunks &spare, Progress &progress,
-                      std::vector<Record> &records) {
-  if (!job.memory.reserve(command, count, extra_bytes, peers, records, spare)) {
+                      const std::function<void()> &allocate_buffers,
+                      Progress &progress, std::vector<Record> &records) {
+  if (!job.memory.reserve(command, count, extra_bytes, peers, records,
+                          allocate_buffers)) {
     return false;
   }
   progress.start("making identifiers", count);

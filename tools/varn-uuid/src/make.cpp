@@ -52,12 +52,18 @@ Status make_command(const Options &options, Job &job) {
                 : static_cast<double>(size - 1) *
                       static_cast<double>(chunk_records(MPI_COMM_WORLD) *
                                           sizeof(Record));
-  // Each other rank sends rank 0 its identifiers.
-  const int peers = rank == 0 ? size - 1 : 1;
   std::vector<Record> mine;
   SpareChunks spare;
-  if (!make_identifiers("make", options.count, extra_bytes, peers, job, spare,
-                        none, mine)) {
+  // Rank 0 receives from every other rank, and each of them sends to it.
+  const int peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
+  if (!make_identifiers(
+          "make", options.count, extra_bytes, peers, job,
+          [&] {
+            if (rank == 0) {
+              spare.allocate(MPI_COMM_WORLD);
+            }
+          },
+          none, mine)) {
     return failed;
   }
   if (rank != 0) {

@@ -280,12 +280,11 @@ bool fits_in_memory(const char *command, unsigned long long count,
   return false;
 }
 
-// Whether every rank could allocate its records, and rank 0 its buffers for
-// the other ranks' records too, which a limit can still forbid where the
-// check above let them through.
+// Whether every rank could allocate its records and its buffers, which a
+// limit can still forbid where the check above let them through.
 bool allocated(const char *command, unsigned long long count,
                double extra_bytes, std::vector<Record> &records,
-               SpareChunks &spare) {
+               const std::function<void()> &allocate_buffers) {
   struct {
     int allocated;
     int rank;
@@ -293,9 +292,7 @@ bool allocated(const char *command, unsigned long long count,
   MPI_Comm_rank(MPI_COMM_WORLD, &mine.rank);
   try {
     records.resize(count);
-    if (mine.rank == 0) {
-      spare.allocate(MPI_COMM_WORLD);
-    }
+    allocate_buffers();
   } catch (const std::bad_alloc &) {
     mine.allocated = 0;
   }
@@ -339,11 +336,12 @@ void MemoryBudget::out_of_memory(const char *step) const {
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,
                            double extra_bytes, int peers,
-                           std::vector<Record> &records, SpareChunks &spare) {
+                           std::vector<Record> &records,
+                           const std::function<void()> &allocate_buffers) {
   command_ = command;
   count_ = count;
   return fits_in_memory(command, count, extra_bytes, peers) &&
-         allocated(command, count, extra_bytes, records, spare);
+         allocated(command, count, extra_bytes, records, allocate_buffers);
 }
 
 }  // namespace varn_uuid_tool

@@ -6,6 +6,7 @@
 #ifndef VARN_UUID_TOOL_MEMORY_BUDGET_H
 #define VARN_UUID_TOOL_MEMORY_BUDGET_H
 
+#include <functional>
 #include <vector>
 
 #include "records.h"
@@ -17,15 +18,16 @@ namespace varn_uuid_tool {
 class MemoryBudget {
  public:
   // Whether count identifiers on every rank, and the extra bytes that each
-  // rank needs beside them, fit: the ranks of each host find out together
-  // whether they fit in the host's memory and in each rank's address space,
-  // which holds besides what MPI maps for the peers, the ranks that this one
-  // sends large messages to or receives them from, and then each allocates
-  // its records, and rank 0 spare's chunks too. Where any does not, rank 0
-  // says so for the command (make, check), and every rank returns false.
+  // rank needs beside them, fit, with what MPI maps for each of the peers
+  // that the rank exchanges large messages with: the ranks of each host find
+  // out together whether they fit in the host's memory and in each rank's
+  // address space, and then each allocates its records, and its buffers
+  // with allocate_buffers (which throws std::bad_alloc where it cannot).
+  // Where any does not, rank 0 says so for the command (make, check), and
+  // every rank returns false.
   bool reserve(const char *command, unsigned long long count,
                double extra_bytes, int peers, std::vector<Record> &records,
-               SpareChunks &spare);
+               const std::function<void()> &allocate_buffers);
 
   // Where an allocation fails after the ranks agreed that all of theirs
   // were made, while the others may wait in a send or a receive and cannot

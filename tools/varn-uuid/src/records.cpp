@@ -44,9 +44,6 @@ void send_records(const std::vector<Record> &records, MPI_Comm comm) {
   }
 }
 
-Stream::Stream(std::vector<Record> own)
-    : left_(own.size()), chunk_(std::move(own)) {}
-
 Stream::Stream(int rank, std::size_t count, MPI_Comm comm, SpareChunks &spare)
     : rank_(rank),
       left_(count),
@@ -72,37 +69,6 @@ void Stream::advance() {
   if (left_ > 0 && next_ == chunk_.size()) {
     receive();
   }
-}
-
-MergedRecords::MergedRecords(std::vector<Record> own, std::size_t per_rank,
-                             MPI_Comm comm, SpareChunks &spare) {
-  int size = 0;
-  MPI_Comm_size(comm, &size);
-  streams_.reserve(static_cast<std::size_t>(size));
-  streams_.emplace_back(std::move(own));
-  for (int rank = 1; rank < size; ++rank) {
-    streams_.emplace_back(rank, per_rank, comm, spare);
-  }
-  for (Stream &stream : streams_) {
-    if (!stream.empty()) {
-      heads_.push(&stream);
-    }
-  }
-}
-
-bool MergedRecords::next(Record &record, int &rank) {
-  if (heads_.empty()) {
-    return false;
-  }
-  Stream *stream = heads_.top();
-  heads_.pop();
-  record = stream->head();
-  rank = stream->rank();
-  stream->advance();
-  if (!stream->empty()) {
-    heads_.push(stream);
-  }
-  return true;
 }
 
 }  // namespace varn_uuid_tool

@@ -1,16 +1,14 @@
 /* SPDX-FileCopyrightText: 2026 The Varn developers
  * SPDX-License-Identifier: BSD-3-Clause */
 // Every rank's identifiers, read on rank 0 chunk by chunk, so that what rank
-// 0 holds stays bounded however many ranks and identifiers there are: one
-// rank's in the order it made them, or every rank's sorted ones merged into
-// one order, where equal identifiers come together.
+// 0 holds stays bounded however many ranks and identifiers there are: each
+// rank's in the order it made them.
 #ifndef VARN_UUID_TOOL_RECORDS_H
 #define VARN_UUID_TOOL_RECORDS_H
 
 #include <mpi.h>
 
 #include <cstddef>
-#include <queue>
 #include <vector>
 
 #include "record.h"
@@ -39,12 +37,10 @@ class SpareChunks {
 // On a rank other than 0: hands its records to rank 0, in order.
 void send_records(const std::vector<Record> &records, MPI_Comm comm);
 
-// On rank 0: the records of one rank, from the first on. Rank 0's own are
-// given whole; another rank's arrive as send_records hands them over, in
-// a spare chunk where one is left.
+// On rank 0: the records of another rank, from the first on, as
+// send_records hands them over, in a spare chunk where one is left.
 class Stream {
  public:
-  explicit Stream(std::vector<Record> own);
   Stream(int rank, std::size_t count, MPI_Comm comm, SpareChunks &spare);
 
   int rank() const { return rank_; }
@@ -61,30 +57,6 @@ class Stream {
   std::size_t next_ = 0;
   MPI_Comm comm_ = MPI_COMM_NULL;
   std::size_t chunk_records_ = 0;
-};
-
-// On rank 0: its own sorted records and every other rank's, which each of
-// them sorted and hands over with send_records, in one order.
-class MergedRecords {
- public:
-  MergedRecords(std::vector<Record> own, std::size_t per_rank, MPI_Comm comm,
-                SpareChunks &spare);
-  MergedRecords(const MergedRecords &) = delete;
-  MergedRecords &operator=(const MergedRecords &) = delete;
-
-  // The next record in order, and the rank it came from; false once all are
-  // read.
-  bool next(Record &record, int &rank);
-
- private:
-  struct Later {
-    bool operator()(const Stream *a, const Stream *b) const {
-      return before(b->head(), a->head());
-    }
-  };
-
-  std::vector<Stream> streams_;
-  std::priority_queue<Stream *, std::vector<Stream *>, Later> heads_;
 };
 
 }  // namespace varn_uuid_tool

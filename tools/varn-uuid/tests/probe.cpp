@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // Counts equal identifiers among all that the ranks of a job make, with
-// varn-uuid check's code: each rank sorts its own, rank 0 merges the sorted
-// streams chunk by chunk and counts the equal ones, and check's findings
-// give the range of the first times. What check has not, the probe adds:
+// varn-uuid check's code: the ranks count the equal ones together, each
+// those whose keys it is sent, and check's findings give the range of the
+// first times. What check has not, the probe adds:
 // ways to make the identifiers (reseeded, or started over every N), a file
 // of them to hold a later job against, and what the random fields share,
 // across ranks and within one.
@@ -32,7 +32,6 @@
 #include "count.h"
 #include "findings.h"
 #include "rank_report.h"
-#include "records.h"
 #include "repeats.h"
 #include "varn_uuid.h"
 
@@ -156,6 +155,29 @@ long repeated_random_numbers(const std::vector<Record> &mine) {
   return total;
 }
 
+void wait_all(MPI_Request *requests, int count, const char *) {
+  MPI_Waitall(count, requests, MPI_STATUSES_IGNORE);
+}
+
+// On rank 0: every rank's records, sorted, for --save and --against.
+std::vector<Record> sorted_records_of_all(const std::vector<Record> &mine) {
+  int rank = 0;
+  int size = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  MPI_Datatype record_type = MPI_DATATYPE_NULL;
+  MPI_Type_contiguous(sizeof(Record), MPI_BYTE, &record_type);
+  MPI_Type_commit(&record_type);
+  std::vector<Record> all(
+      rank == 0 ? mine.size() * static_cast<std::size_t>(size) : 0);
+  MPI_Gather(mine.data(), static_cast<int>(mine.size()), record_type,
+             all.data(), static_cast<int>(mine.size()), record_type, 0,
+             MPI_COMM_WORLD);
+  MPI_Type_free(&record_type);
+  std::sort(all.begin(), all.end(), before);
+  return all;
+}
+
 // On rank 0: the equal ones among every rank's records, as check counts
 // them, with the records that the --against file holds.
 struct Counts {
@@ -164,35 +186,32 @@ struct Counts {
   long known = 0;
 };
 
-Counts merge_on_rank_0(std::vector<Record> mine, const Options &options) {
-  std::vector<Record> known;
+Counts count_all(std::vector<Record> mine, const Options &options) {
+  Counts counts;
+  const bool kept = !options.save.empty() || !options.against.empty();
+  const std::vector<Record> all =
+      kept ? sorted_records_of_all(mine) : std::vector<Record>{};
+  std::vector<Record> room;
+  counts.repeats = varn_uuid_tool::count_repeats(
+      mine, room, varn_uuid_tool::round_records, MPI_COMM_WORLD, wait_all,
+      [&counts](unsigned long long, unsigned long long records) {
+        counts.records = records;
+      });
   if (!options.against.empty()) {
     std::ifstream in(options.against, std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    known.resize(bytes.size() / sizeof(Record));
+    std::vector<Record> known(bytes.size() / sizeof(Record));
     std::memcpy(known.data(), bytes.data(), known.size() * sizeof(Record));
+    for (const Record &record : all) {
+      counts.known +=
+          std::binary_search(known.begin(), known.end(), record, before);
+    }
   }
-  std::ofstream save;
-  if (!options.save.empty()) {
-    save.open(options.save, std::ios::binary);
+  if (!options.save.empty() && !all.empty()) {
+    std::ofstream save(options.save, std::ios::binary);
+    save.write(reinterpret_cast<const char *>(all.data()),
+               static_cast<std::streamsize>(all.size() * sizeof(Record)));
   }
-
-  Counts counts;
-  varn_uuid_tool::SpareChunks spare;
-  spare.allocate(MPI_COMM_WORLD);
-  const varn_uuid_tool::RepeatCounter repeats = varn_uuid_tool::count_repeats(
-      std::move(mine), options.per_rank, MPI_COMM_WORLD, spare,
-      [&](const Record &record, unsigned long long) {
-        if (std::binary_search(known.begin(), known.end(), record, before)) {
-          ++counts.known;
-        }
-        if (save.is_open()) {
-          save.write(reinterpret_cast<const char *>(record.bytes),
-                     sizeof(Record));
-        }
-      });
-  counts.records = repeats.records();
-  counts.repeats = repeats.repeats();
   return counts;
 }
 
@@ -208,14 +227,13 @@ int main(int argc, char **argv) {
 
   std::vector<Record> mine = make_records(options);
   const std::vector<varn_uuid_tool::RankReport> reports =
-      varn_uuid_tool::gather_reports(mine.front(), MPI_COMM_WORLD);
+      varn_uuid_tool::gather_reports(mine.front(), MPI_COMM_WORLD, wait_all);
   const long shared = shared_random_indexes(mine);
   const long repeats = repeated_random_numbers(mine);
 
-  std::sort(mine.begin(), mine.end(), before);
+  const Counts counts = count_all(std::move(mine), options);
   int failed = 0;
   if (rank == 0) {
-    const Counts counts = merge_on_rank_0(std::move(mine), options);
     const varn_uuid_tool::Findings findings =
         varn_uuid_tool::analyse(reports, options.per_rank, counts.repeats);
     std::printf(
@@ -230,8 +248,6 @@ int main(int argc, char **argv) {
         findings.earliest, findings.latest, shared, options.per_rank, repeats);
     failed = options.expect_distinct &&
              findings.verdict == varn_uuid_tool::Verdict::equal_seen;
-  } else {
-    varn_uuid_tool::send_records(mine, MPI_COMM_WORLD);
   }
   MPI_Bcast(&failed, 1, MPI_INT, 0, MPI_COMM_WORLD);
   MPI_Finalize();

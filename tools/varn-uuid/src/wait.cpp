@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
-#include "record.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
-bool before(const Record &a, const Record &b) {
-  return VARN_Uuid_compare(a.bytes, b.bytes) < 0;
+void wait_for(Job &, MPI_Request *requests, int count, const char *) {
+  MPI_Waitall(count, requests, MPI_STATUSES_IGNORE);
 }
 
 }  // namespace varn_uuid_tool
