@@ -19,20 +19,23 @@
 #include "rank_report.h"
 #include "repeats.h"
 #include "table.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
 namespace {
 
 Repeats repeats_of_all(std::vector<Record> own, unsigned long long per_rank,
-                       int size, SpareChunks &spare, Progress &progress) {
+                       int size, SpareChunks &spare, Progress &progress,
+                       const Wait &wait) {
   progress.start("comparing identifiers",
                  per_rank * static_cast<unsigned>(size));
-  const RepeatCounter counter =
-      count_repeats(std::move(own), per_rank, MPI_COMM_WORLD, spare,
-                    [&progress](const Record &, unsigned long long counted) {
-                      progress.advance(counted);
-                    });
+  const RepeatCounter counter = count_repeats(
+      std::move(own), per_rank, MPI_COMM_WORLD, spare,
+      [&progress](const Record &, unsigned long long counted) {
+        progress.advance(counted);
+      },
+      wait);
   progress.clear();
   return counter.repeats();
 }
@@ -89,17 +92,20 @@ Status check_command(const Options &options, Job &job) {
                         progress, mine)) {
     return failed;
   }
+  const Wait wait = [&job](MPI_Request *requests, int count, const char *step) {
+    wait_for(job, requests, count, step);
+  };
   const std::vector<RankReport> reports =
-      gather_reports(mine.front(), MPI_COMM_WORLD);
+      gather_reports(mine.front(), MPI_COMM_WORLD, wait);
 
   progress.start("sorting identifiers", 0);
   std::sort(mine.begin(), mine.end(), before);
   if (rank != 0) {
-    send_records(mine, MPI_COMM_WORLD);
+    send_records(mine, MPI_COMM_WORLD, wait);
     return succeeded;  // the job's status is rank 0's (main.cpp)
   }
-  const Repeats repeats =
-      repeats_of_all(std::move(mine), options.count, size, spare, progress);
+  const Repeats repeats = repeats_of_all(std::move(mine), options.count, size,
+                                         spare, progress, wait);
   const Findings findings = analyse(reports, options.count, repeats);
   if (options.json) {
     std::printf("%s\n", findings_json(findings).c_str());

@@ -11,6 +11,7 @@
 #include "output.h"
 #include "progress.h"
 #include "records.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
@@ -25,6 +26,7 @@ enum Status {
   failed = 3,        // a bad command line on any rank, ranks given different
                      // ones, or too little memory
   output_lost = 4,   // the output could not be written
+  timed_out = 5,     // not done within the time limit (wait.h)
 };
 
 struct Options {
@@ -32,14 +34,16 @@ struct Options {
   bool hex = false;              // make: the bytes too
   bool progress = false;         // check: progress even off a terminal
   bool json = false;             // check: the findings as JSON
+  int timeout = 0;               // the job's time limit in seconds, or 0
 };
 
 // What main holds for the whole run and lends each command: standard
-// output's state, and the memory budget that a job which runs out of memory
-// is ended by.
+// output's state, the memory budget that a job which runs out of memory is
+// ended by, and the time limit that every wait is held to.
 struct Job {
   Output output;
   MemoryBudget memory;
+  TimeLimit time_limit;
 };
 
 Status make_command(const Options &options, Job &job);

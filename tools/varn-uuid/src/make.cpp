@@ -1,14 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // make: every rank makes its identifiers; rank 0 prints them in rank order,
-// each rank's as they arrive.
+// each rank's as they arrive, a chunk at a time.
 #include <mpi.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "command.h"
 #include "output.h"
 #include "text.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
@@ -47,20 +49,34 @@ Status make_command(const Options &options, Job &job) {
                         mine)) {
     return failed;
   }
+  const std::size_t chunk = chunk_records(MPI_COMM_WORLD);
+  MPI_Request request = MPI_REQUEST_NULL;
   if (rank != 0) {
-    send_records(mine, MPI_COMM_WORLD);
-  } else {
-    // Once a line cannot be written, the others are not printed, but every
-    // rank's are still received, as each rank sends all of its own.
-    bool printing = true;
-    for (const Record &record : mine) {
-      printing = printing && print(0, record, options.hex, job.output);
+    for (std::size_t at = 0; at < mine.size(); at += chunk) {
+      const std::size_t records = std::min(chunk, mine.size() - at);
+      MPI_Isend(mine[at].bytes, static_cast<int>(records * sizeof(Record)),
+                MPI_BYTE, 0, 0, MPI_COMM_WORLD, &request);
+      wait_for(job, &request, 1, "sending identifiers to rank 0");
     }
-    for (int from = 1; from < size; ++from) {
-      for (Stream stream(from, options.count, MPI_COMM_WORLD, spare);
-           !stream.empty(); stream.advance()) {
-        printing =
-            printing && print(from, stream.head(), options.hex, job.output);
+    return succeeded;
+  }
+  // Once a line cannot be written, the others are not printed, but every
+  // rank's are still received, as each rank sends all of its own. They are
+  // received into a spare chunk, which allocates nothing.
+  bool printing = true;
+  for (const Record &record : mine) {
+    printing = printing && print(0, record, options.hex, job.output);
+  }
+  std::vector<Record> received = spare.take();
+  for (int from = 1; from < size; ++from) {
+    for (std::size_t left = options.count; left > 0; left -= received.size()) {
+      received.resize(std::min(chunk, left));
+      MPI_Irecv(received.data(),
+                static_cast<int>(received.size() * sizeof(Record)), MPI_BYTE,
+                from, 0, MPI_COMM_WORLD, &request);
+      wait_for(job, &request, 1, "receiving identifiers");
+      for (const Record &record : received) {
+        printing = printing && print(from, record, options.hex, job.output);
       }
     }
   }

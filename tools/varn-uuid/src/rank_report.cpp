@@ -27,7 +27,8 @@ RankReport report_of(const Record &first) {
 
 }  // namespace
 
-std::vector<RankReport> gather_reports(const Record &first, MPI_Comm comm) {
+std::vector<RankReport> gather_reports(const Record &first, MPI_Comm comm,
+                                       const Wait &wait) {
   int rank = 0;
   int size = 0;
   MPI_Comm_rank(comm, &rank);
@@ -35,8 +36,10 @@ std::vector<RankReport> gather_reports(const Record &first, MPI_Comm comm) {
   const RankReport report = report_of(first);
   std::vector<RankReport> reports(rank == 0 ? static_cast<std::size_t>(size)
                                             : 0);
-  MPI_Gather(&report, sizeof report, MPI_BYTE, reports.data(), sizeof report,
-             MPI_BYTE, 0, comm);
+  MPI_Request request = MPI_REQUEST_NULL;
+  MPI_Igather(&report, sizeof report, MPI_BYTE, reports.data(), sizeof report,
+              MPI_BYTE, 0, comm, &request);
+  wait(&request, 1, "gathering the ranks' reports");
   return reports;
 }
 

@@ -11,12 +11,14 @@
 
 #include "findings.h"
 #include "record.h"
+#include "records.h"
 
 namespace varn_uuid_tool {
 
 // On every rank of comm, given its first identifier: on rank 0, every
 // rank's report in rank order; on the others, none.
-std::vector<RankReport> gather_reports(const Record &first, MPI_Comm comm);
+std::vector<RankReport> gather_reports(const Record &first, MPI_Comm comm,
+                                       const Wait &wait = wait_all);
 
 }  // namespace varn_uuid_tool
 

@@ -10,12 +10,20 @@
 #include <mpi.h>
 
 #include <cstddef>
+#include <functional>
 #include <queue>
 #include <vector>
 
 #include "record.h"
 
 namespace varn_uuid_tool {
+
+// How a rank waits for requests of its own to complete, for a step of its
+// work ("receiving identifiers"): MPI_Waitall, unless its caller waits
+// otherwise, as the program does within its time limit.
+using Wait =
+    std::function<void(MPI_Request *requests, int count, const char *step)>;
+void wait_all(MPI_Request *requests, int count, const char *step);
 
 // Records in one message: fewer as there are more ranks, so that rank 0's
 // buffers, one for each other rank, stay within 32 MiB up to 4096 ranks.
@@ -37,7 +45,8 @@ class SpareChunks {
 };
 
 // On a rank other than 0: hands its records to rank 0, in order.
-void send_records(const std::vector<Record> &records, MPI_Comm comm);
+void send_records(const std::vector<Record> &records, MPI_Comm comm,
+                  const Wait &wait = wait_all);
 
 // On rank 0: the records of one rank, from the first on. Rank 0's own are
 // given whole; another rank's arrive as send_records hands them over, in
@@ -45,7 +54,8 @@ void send_records(const std::vector<Record> &records, MPI_Comm comm);
 class Stream {
  public:
   explicit Stream(std::vector<Record> own);
-  Stream(int rank, std::size_t count, MPI_Comm comm, SpareChunks &spare);
+  Stream(int rank, std::size_t count, MPI_Comm comm, SpareChunks &spare,
+         Wait wait = wait_all);
 
   int rank() const { return rank_; }
   bool empty() const { return left_ == 0; }
@@ -61,6 +71,7 @@ class Stream {
   std::size_t next_ = 0;
   MPI_Comm comm_ = MPI_COMM_NULL;
   std::size_t chunk_records_ = 0;
+  Wait wait_;
 };
 
 // On rank 0: its own sorted records and every other rank's, which each of
@@ -68,7 +79,7 @@ class Stream {
 class MergedRecords {
  public:
   MergedRecords(std::vector<Record> own, std::size_t per_rank, MPI_Comm comm,
-                SpareChunks &spare);
+                SpareChunks &spare, const Wait &wait = wait_all);
   MergedRecords(const MergedRecords &) = delete;
   MergedRecords &operator=(const MergedRecords &) = delete;
 

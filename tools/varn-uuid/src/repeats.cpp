@@ -8,8 +8,8 @@ namespace varn_uuid_tool {
 
 RepeatCounter count_repeats(std::vector<Record> own, std::size_t per_rank,
                             MPI_Comm comm, SpareChunks &spare,
-                            const EachRecord &each) {
-  MergedRecords merged(std::move(own), per_rank, comm, spare);
+                            const EachRecord &each, const Wait &wait) {
+  MergedRecords merged(std::move(own), per_rank, comm, spare, wait);
   RepeatCounter counter;
   Record record{};
   int rank = 0;

@@ -27,7 +27,8 @@ using EachRecord =
 // read into spare's chunks while they last.
 RepeatCounter count_repeats(std::vector<Record> own, std::size_t per_rank,
                             MPI_Comm comm, SpareChunks &spare,
-                            const EachRecord &each);
+                            const EachRecord &each,
+                            const Wait &wait = wait_all);
 
 }  // namespace varn_uuid_tool
 
