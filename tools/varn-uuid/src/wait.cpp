@@ -29,10 +29,10 @@ constexpr int answer_tag = 32002;
 // moments, however loaded its host.
 constexpr std::chrono::seconds answer_time{1};
 // How long after the time a rank that rank 0 has not asked names rank 0:
-// rank 1 first, and the others a second later, so that where rank 1 can,
-// its message alone ends the job.
+// rank 1 first, and the others later, so that where rank 1 can, its
+// message alone ends the job.
 constexpr std::chrono::seconds rank_1_grace{2};
-constexpr std::chrono::seconds others_grace{3};
+constexpr std::chrono::seconds others_grace{4};
 // How long a rank that rank 0 has asked waits for rank 0 to end the job.
 constexpr std::chrono::seconds asked_grace{10};
 
@@ -203,6 +203,9 @@ void TimeLimit::end_for_rank_0(const char *step) const {
 void TimeLimit::end(const std::string &message) const {
   std::fprintf(stderr, "%s: %s\n", program, message.c_str());
   std::fflush(stderr);
+  // The launcher ends every rank at once, and MPICH's often did so before
+  // it had passed on what this one wrote: a moment for it to read that.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   MPI_Abort(MPI_COMM_WORLD, timed_out);
   std::_Exit(timed_out);  // where MPI_Abort returns
 }
