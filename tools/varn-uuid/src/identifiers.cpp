@@ -8,7 +8,7 @@ namespace varn_uuid_tool {
 bool make_identifiers(const char *command, unsigned long long count,
                       double extra_bytes, Job &job, SpareChunks &spare,
                       Progress &progress, std::vector<Record> &records) {
-  if (!job.memory.reserve(command, count, extra_bytes, records, spare)) {
+  if (!job.memory.reserve(command, count, extra_bytes, job, records, spare)) {
     return false;
   }
   progress.start("making identifiers", count);

@@ -16,6 +16,7 @@
 
 #include "command.h"
 #include "text.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
@@ -31,6 +32,8 @@ void print_bytes(double bytes) {
   }
   std::fprintf(stderr, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
 }
+
+constexpr const char *finding_room = "finding out whether the identifiers fit";
 
 // What the job's memory is held to.
 enum Limit {
@@ -143,9 +146,14 @@ struct Shortage {
 // bytes in what the host and each rank may take; if not, rank 0 names the
 // host or rank that fits them least, and the limit.
 bool fits_in_memory(const char *command, unsigned long long count,
-                    double extra_bytes) {
+                    double extra_bytes, Job &job) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  // The split cannot be waited for within a time limit: it begins once
+  // every rank is there.
+  MPI_Request requests[2] = {MPI_REQUEST_NULL, MPI_REQUEST_NULL};
+  MPI_Ibarrier(MPI_COMM_WORLD, requests);
+  wait_for(job, requests, 1, finding_room);
   MPI_Comm host = MPI_COMM_NULL;
   MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL,
                       &host);
@@ -158,11 +166,15 @@ bool fits_in_memory(const char *command, unsigned long long count,
     int rank;
   } own_room{host_room(limit), host_rank}, least{};
   Shortage shortage{};
-  MPI_Allreduce(&mine, &shortage.needed, 1, MPI_DOUBLE, MPI_SUM, host);
-  MPI_Allreduce(&own_room, &least, 1, MPI_DOUBLE_INT, MPI_MINLOC, host);
+  MPI_Iallreduce(&mine, &shortage.needed, 1, MPI_DOUBLE, MPI_SUM, host,
+                 &requests[0]);
+  MPI_Iallreduce(&own_room, &least, 1, MPI_DOUBLE_INT, MPI_MINLOC, host,
+                 &requests[1]);
+  wait_for(job, requests, 2, finding_room);
   shortage.room = least.room;
   shortage.limit = limit;
-  MPI_Bcast(&shortage.limit, 1, MPI_INT, least.rank, host);
+  MPI_Ibcast(&shortage.limit, 1, MPI_INT, least.rank, host, requests);
+  wait_for(job, requests, 1, finding_room);
   MPI_Comm_size(host, &shortage.host_ranks);
   MPI_Comm_free(&host);
   // The address space holds besides what MPI maps for each rank that this
@@ -187,12 +199,15 @@ bool fits_in_memory(const char *command, unsigned long long count,
     double share;
     int rank;
   } mine_share{shortage.needed / std::max(shortage.room, 1.0), rank}, most{};
-  MPI_Allreduce(&mine_share, &most, 1, MPI_DOUBLE_INT, MPI_MAXLOC,
-                MPI_COMM_WORLD);
+  MPI_Iallreduce(&mine_share, &most, 1, MPI_DOUBLE_INT, MPI_MAXLOC,
+                 MPI_COMM_WORLD, requests);
+  wait_for(job, requests, 1, finding_room);
   if (most.share <= 1) {
     return true;
   }
-  MPI_Bcast(&shortage, sizeof shortage, MPI_BYTE, most.rank, MPI_COMM_WORLD);
+  MPI_Ibcast(&shortage, sizeof shortage, MPI_BYTE, most.rank, MPI_COMM_WORLD,
+             requests);
+  wait_for(job, requests, 1, finding_room);
   if (rank == 0) {
     std::fprintf(stderr, "%s: %s: -n %llu: ", program, command, count);
     if (shortage.limit == address_space) {
@@ -223,7 +238,7 @@ bool fits_in_memory(const char *command, unsigned long long count,
 // the other ranks' records too, which a limit can still forbid where the
 // check above let them through.
 bool allocated(const char *command, unsigned long long count,
-               double extra_bytes, std::vector<Record> &records,
+               double extra_bytes, Job &job, std::vector<Record> &records,
                SpareChunks &spare) {
   struct {
     int allocated;
@@ -238,7 +253,10 @@ bool allocated(const char *command, unsigned long long count,
   } catch (const std::bad_alloc &) {
     mine.allocated = 0;
   }
-  MPI_Allreduce(&mine, &least, 1, MPI_2INT, MPI_MINLOC, MPI_COMM_WORLD);
+  MPI_Request request = MPI_REQUEST_NULL;
+  MPI_Iallreduce(&mine, &least, 1, MPI_2INT, MPI_MINLOC, MPI_COMM_WORLD,
+                 &request);
+  wait_for(job, &request, 1, finding_room);
   if (least.allocated == 1) {
     return true;
   }
@@ -275,12 +293,12 @@ void MemoryBudget::out_of_memory(const char *step) const {
 }
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,
-                           double extra_bytes, std::vector<Record> &records,
-                           SpareChunks &spare) {
+                           double extra_bytes, Job &job,
+                           std::vector<Record> &records, SpareChunks &spare) {
   command_ = command;
   count_ = count;
-  return fits_in_memory(command, count, extra_bytes) &&
-         allocated(command, count, extra_bytes, records, spare);
+  return fits_in_memory(command, count, extra_bytes, job) &&
+         allocated(command, count, extra_bytes, job, records, spare);
 }
 
 }  // namespace varn_uuid_tool

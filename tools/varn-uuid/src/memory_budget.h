@@ -12,6 +12,8 @@
 
 namespace varn_uuid_tool {
 
+struct Job;
+
 // Held by main for the whole run, as it ends a job that runs out of memory
 // in the command that reserved it.
 class MemoryBudget {
@@ -21,9 +23,10 @@ class MemoryBudget {
   // whether they fit in the host's memory and in each rank's address space,
   // and then each allocates its records, and rank 0 spare's chunks too.
   // Where any does not, rank 0 says so for the command (make, check), and
-  // every rank returns false.
+  // every rank returns false. The ranks wait for one another within job's
+  // time limit.
   bool reserve(const char *command, unsigned long long count,
-               double extra_bytes, std::vector<Record> &records,
+               double extra_bytes, Job &job, std::vector<Record> &records,
                SpareChunks &spare);
 
   // Where an allocation fails after the ranks agreed that all of theirs

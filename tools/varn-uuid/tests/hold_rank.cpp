@@ -2,10 +2,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Preloaded into the ranks of a job of the program (LD_PRELOAD), holds one
 // of them up, as a node that stops answering does, at a point of its run:
-// where MPI_Init has returned (init), or where the rank has made its
-// identifiers (made: the library's VARN_Uuid_finalize, which the program
-// calls once they are made). It stops the rank for good (stop: SIGSTOP, as
-// a hung node's processes are), or for a number of seconds (it sleeps).
+// where MPI_Init has returned (init), where the rank, finding out with the
+// others whether the identifiers fit, reads what its address space may
+// still take (room: the first getrlimit after MPI_Init), or where
+// it has made its identifiers (made: the library's VARN_Uuid_finalize,
+// which the program calls once they are made). It stops the rank for good
+// (stop: SIGSTOP, as a hung node's processes are), or for a number of
+// seconds (it sleeps).
 //   VARN_UUID_HOLD=RANK:POINT:HOW
 // The rank is as the launcher tells it, Open MPI's or PMI's.
 #include <dlfcn.h>
@@ -17,6 +20,9 @@
 #include <cstring>
 
 namespace {
+
+bool initialized = false;
+bool room_read = false;
 
 void hold(const char *point) {
   const char *rank = std::getenv("OMPI_COMM_WORLD_RANK");
@@ -54,7 +60,17 @@ extern "C" {
 
 int MPI_Init(int *argc, char ***argv) {
   const int error = next<int (*)(int *, char ***)>("MPI_Init")(argc, argv);
+  initialized = true;
   hold("init");
+  return error;
+}
+
+int getrlimit(int resource, void *limit) {
+  const int error = next<int (*)(int, void *)>("getrlimit")(resource, limit);
+  if (initialized && !room_read) {
+    room_read = true;
+    hold("room");
+  }
   return error;
 }
 
