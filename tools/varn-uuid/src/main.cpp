@@ -390,13 +390,14 @@ int main(int argc, char **argv) {
     }
   }
   // Rank 0's status is the job's: the other ranks learn from it whether
-  // what it wrote got out. The largest of rank 0's and the others' 0, in
-  // place of a broadcast, which could end on rank 0 before another rank came
-  // to it: where it ends on any rank, every rank is here, so that none waits
-  // in MPI_Finalize, which has no time limit, for one that is not.
+  // what it wrote got out.
   if (rank == 0 && !job.output.written()) {
     status = varn_uuid_tool::output_lost;
   }
+  // It reaches them as the largest of rank 0's and the others' 0, not by a
+  // broadcast, which could end on rank 0 before another rank came to it:
+  // where this ends on any rank, every rank is here, and none waits in
+  // MPI_Finalize, which has no time limit, for one that is not.
   const int own_status = rank == 0 ? status : 0;
   int job_status = 0;
   MPI_Request request = MPI_REQUEST_NULL;
