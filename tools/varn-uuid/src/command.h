@@ -12,7 +12,8 @@
 #include "memory_budget.h"
 #include "output.h"
 #include "progress.h"
-#include "records.h"
+#include "record.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
@@ -27,6 +28,7 @@ enum Status {
   failed = 3,        // a bad command line on any rank, ranks given different
                      // ones, a start that failed, or too little memory
   output_lost = 4,   // the output could not be written
+  timed_out = 5,     // not done within the time limit (wait.h)
 };
 
 struct Options {
@@ -36,14 +38,16 @@ struct Options {
   bool json = false;             // check: the findings as JSON
   std::string output;            // the file of the report; empty for
                                  // standard output
+  int timeout = 0;               // the job's time limit in seconds, or 0
 };
 
 // What main holds for the whole run and lends each command: where rank 0
-// writes, and the memory budget that a job which runs out of memory
-// is ended by.
+// writes, the memory budget that a job which runs out of memory is ended
+// by, and the time limit that every wait is held to.
 struct Job {
   Output output;
   MemoryBudget memory;
+  TimeLimit time_limit;
 };
 
 Status make_command(const Options &options, Job &job);

@@ -9,7 +9,7 @@ bool make_identifiers(const char *command, unsigned long long count,
                       double extra_bytes, int peers, Job &job,
                       const std::function<void()> &allocate_buffers,
                       Progress &progress, std::vector<Record> &records) {
-  if (!job.memory.reserve(command, count, extra_bytes, peers, records,
+  if (!job.memory.reserve(command, count, extra_bytes, peers, job, records,
                           allocate_buffers)) {
     return false;
   }

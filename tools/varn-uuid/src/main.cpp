@@ -25,6 +25,7 @@
 #include "launch.h"
 #include "output.h"
 #include "text.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
@@ -36,10 +37,14 @@ namespace {
 
 using varn_uuid_tool::count_error;
 using varn_uuid_tool::escaped;
+using varn_uuid_tool::HostName;
+using varn_uuid_tool::Job;
 using varn_uuid_tool::Options;
 using varn_uuid_tool::program;
 using varn_uuid_tool::ranges;
+using varn_uuid_tool::seconds_error;
 using varn_uuid_tool::Status;
+using varn_uuid_tool::wait_for;
 
 enum class Command { help, version, make, check };
 
@@ -55,11 +60,11 @@ Makes identifiers on every rank of an MPI job, or checks whether two of them
 can be equal on the job's hosts.
 
 Commands:
-  make [-n K] [--hex] [--output FILE]
+  make [-n K] [--hex] [--output FILE] [--timeout SECONDS]
                              each rank makes K identifiers (1); rank 0 prints
                              them in rank order: rank, text form and, with
                              --hex, the 32 bytes
-  check [-n K] [--progress] [--json] [--output FILE]
+  check [-n K] [--progress] [--json] [--output FILE] [--timeout SECONDS]
                              each rank makes K identifiers (1000); rank 0
                              reports what they share across ranks, counts the
                              equal ones and says what to do; --progress shows
@@ -71,6 +76,9 @@ Commands:
                              is made, in place of standard output, and knows
                              whether all of it got there, whatever the
                              launcher does with standard output
+  --timeout SECONDS          for make and check: a job not done within SECONDS
+                             ends with status 5, and rank 0 names the ranks
+                             that did not answer, and their hosts
   --help                     this text
   --version                  the version, and MPI's
 
@@ -80,7 +88,8 @@ Exit status: 0 done, and for check no two identifiers can be equal; 1 two can
 be equal, but none were; 2 equal identifiers were made; 3 a bad command line
 on any rank, ranks given different ones, a launch that did not join its
 processes into one job or whose MPI could not start, or too little memory; 4
-the output could not be written. See varn-uuid(1).
+the output could not be written; 5 not done within --timeout SECONDS. See
+varn-uuid(1).
 )",
                program);
 }
@@ -145,6 +154,7 @@ CommandLine parse_words(int argc, char **argv) {
   bool help = false;
   bool count = false;
   bool output = false;
+  bool timeout = false;
   for (int i = 2; i < argc && line.error.empty(); ++i) {
     const std::string arg = argv[i];
     // Takes the option, given before where seen is true: false, and the
@@ -182,6 +192,18 @@ CommandLine parse_words(int argc, char **argv) {
           line.options.output = argv[++i];
         }
       }
+    } else if (arg == "--timeout") {
+      if (once("--timeout", timeout)) {
+        if (i + 1 == argc) {
+          line.error =
+              joined({command, ": --timeout needs a number of seconds"});
+        } else if (const char *error =
+                       seconds_error(argv[i + 1], line.options.timeout)) {
+          line.error = joined(
+              {command, ": --timeout ", escaped(argv[i + 1]), ": ", error});
+        }
+        ++i;
+      }
     } else {
       line.error = joined({command, ": unknown option '", escaped(arg), "'"});
     }
@@ -208,6 +230,7 @@ struct Asked {
   int hex;
   int progress;
   int json;
+  int timeout;
   unsigned long long count;
   unsigned long long output_length;
 };
@@ -219,6 +242,7 @@ Asked asked_of(const CommandLine &line) {
     asked.hex = line.options.hex ? 1 : 0;
     asked.progress = line.options.progress ? 1 : 0;
     asked.json = line.options.json ? 1 : 0;
+    asked.timeout = line.options.timeout;
     asked.count = line.options.count;
     asked.output_length = line.options.output.size();
   }
@@ -227,12 +251,21 @@ Asked asked_of(const CommandLine &line) {
 
 bool same(const Asked &a, const Asked &b) {
   return a.command == b.command && a.hex == b.hex && a.progress == b.progress &&
-         a.json == b.json && a.count == b.count &&
+         a.json == b.json && a.timeout == b.timeout && a.count == b.count &&
          a.output_length == b.output_length;
 }
 
 // What a rank's line is beside rank 0's.
 enum Agreement { agrees = 0, differs = 1, bad = 2 };
+
+constexpr const char *agreeing = "agreeing on the command line";
+
+// The ranks agreeing on the command line: count of type from root to all.
+void broadcast(Job &job, void *data, int count, MPI_Datatype type, int root) {
+  MPI_Request request = MPI_REQUEST_NULL;
+  MPI_Ibcast(data, count, type, root, MPI_COMM_WORLD, &request);
+  wait_for(job, &request, 1, agreeing);
+}
 
 // The job's command line, from every rank's own, which each rank has
 // parsed: rank 0's, where no rank's holds an error and every rank's asks
@@ -241,38 +274,58 @@ enum Agreement { agrees = 0, differs = 1, bad = 2 };
 // own error, else that of the first rank whose line is bad, else which ranks
 // were given lines that differ from rank 0's. Every rank takes the same
 // steps, whatever it was given, so that none is left waiting for the others.
-CommandLine job_line(CommandLine line, int rank, int size) {
+// Each rank tells its host on the way, rank 0 to all and the others to rank
+// 0, for the time limit to name ranks by (wait.h).
+CommandLine job_line(CommandLine line, int rank, int size, Job &job) {
   const Asked mine = asked_of(line);
-  Asked first = mine;
-  MPI_Bcast(&first, sizeof first, MPI_BYTE, 0, MPI_COMM_WORLD);
+  const HostName own = varn_uuid_tool::own_host_name();
+  struct {
+    Asked asked;
+    HostName host;
+  } first{mine, own};
+  broadcast(job, &first, sizeof first, MPI_BYTE, 0);
   // Rank 0's file of --output, where it names one, to compare whole.
   std::string first_output = line.options.output;
-  if (first.output_length > 0) {
-    first_output.resize(first.output_length);
-    MPI_Bcast(first_output.data(), static_cast<int>(first.output_length),
-              MPI_CHAR, 0, MPI_COMM_WORLD);
+  if (first.asked.output_length > 0) {
+    first_output.resize(first.asked.output_length);
+    broadcast(job, first_output.data(),
+              static_cast<int>(first.asked.output_length), MPI_CHAR, 0);
   }
-  int agreement = !line.error.empty() ? bad
-                  : same(mine, first) && line.options.output == first_output
-                      ? agrees
-                      : differs;
-  std::vector<int> agreements(rank == 0 ? static_cast<std::size_t>(size) : 0);
-  MPI_Gather(&agreement, 1, MPI_INT, agreements.data(), 1, MPI_INT, 0,
-             MPI_COMM_WORLD);
+  struct Word {
+    int agreement;
+    HostName host;
+  } word{!line.error.empty() ? bad
+         : same(mine, first.asked) && line.options.output == first_output
+             ? agrees
+             : differs,
+         own};
+  std::vector<Word> words(rank == 0 ? static_cast<std::size_t>(size) : 0);
+  MPI_Request request = MPI_REQUEST_NULL;
+  MPI_Igather(&word, sizeof word, MPI_BYTE, words.data(), sizeof word, MPI_BYTE,
+              0, MPI_COMM_WORLD, &request);
+  wait_for(job, &request, 1, agreeing);
+  if (job.time_limit.set()) {
+    std::vector<HostName> hosts(rank == 0 ? words.size() : 1, first.host);
+    for (std::size_t other = 0; other < words.size(); ++other) {
+      hosts[other] = words[other].host;
+    }
+    job.time_limit.know_hosts(std::move(hosts));
+  }
 
   // On rank 0: the first rank whose line is bad, or size if none is, and
   // the ranks whose lines differ from its own.
   int bad_rank = size;
   std::set<int> different;
-  for (int other = 0; other < static_cast<int>(agreements.size()); ++other) {
-    if (agreements[other] == bad && bad_rank == size) {
+  for (int other = 0; other < static_cast<int>(words.size()); ++other) {
+    const int agreement = words[static_cast<std::size_t>(other)].agreement;
+    if (agreement == bad && bad_rank == size) {
       bad_rank = other;
-    } else if (agreements[other] == differs) {
+    } else if (agreement == differs) {
       different.insert(other);
     }
   }
   int outcome[2] = {bad_rank, different.empty() ? 0 : 1};
-  MPI_Bcast(outcome, 2, MPI_INT, 0, MPI_COMM_WORLD);
+  broadcast(job, outcome, 2, MPI_INT, 0);
   bad_rank = outcome[0];
   if (bad_rank == size && outcome[1] == 0) {
     return line;
@@ -280,12 +333,12 @@ CommandLine job_line(CommandLine line, int rank, int size) {
   if (bad_rank > 0 && bad_rank < size) {
     // That rank's message, to rank 0, which names the rank.
     int length = static_cast<int>(line.error.size());
-    MPI_Bcast(&length, 1, MPI_INT, bad_rank, MPI_COMM_WORLD);
+    broadcast(job, &length, 1, MPI_INT, bad_rank);
     std::string error(static_cast<std::size_t>(length), ' ');
     if (rank == bad_rank) {
       error = line.error;
     }
-    MPI_Bcast(error.data(), length, MPI_CHAR, bad_rank, MPI_COMM_WORLD);
+    broadcast(job, error.data(), length, MPI_CHAR, bad_rank);
     line.error = joined({"rank ", std::to_string(bad_rank), ": ", error});
   } else if (bad_rank == size) {
     const bool one = different.size() == 1;
@@ -342,7 +395,7 @@ bool output_opened(const CommandLine &line, int rank,
                  : 0;
   }
   if (!line.options.output.empty()) {
-    MPI_Bcast(&opened, 1, MPI_INT, 0, MPI_COMM_WORLD);
+    broadcast(job, &opened, 1, MPI_INT, 0);
   }
   return opened == 1;
 }
@@ -365,7 +418,11 @@ int main(int argc, char **argv) {
   const char *step = "while reading the command line";
   Status status = varn_uuid_tool::succeeded;
   try {
-    CommandLine line = job_line(parse(argc, argv), rank, size);
+    CommandLine own = parse(argc, argv);
+    // Until the ranks agree on one line, each waits for the others within
+    // its own line's time limit.
+    job.time_limit.start(own.error.empty() ? own.options.timeout : 0);
+    CommandLine line = job_line(std::move(own), rank, size, job);
     // A rank that is a job of its own where its launcher started more (the
     // launcher of another MPI, or a launch that does not join the processes)
     // would check its own identifiers alone and find them distinct.
@@ -410,8 +467,17 @@ int main(int argc, char **argv) {
   } catch (const std::bad_alloc &) {
     job.memory.out_of_memory(step);
   }
-  int job_status = status;
-  MPI_Bcast(&job_status, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  // It reaches them as the largest of rank 0's and the others' 0, not by a
+  // broadcast, which could end on rank 0 before another rank came to it:
+  // where this ends on any rank, every rank is here, and none waits in
+  // MPI_Finalize, which has no time limit, for one that is not.
+  const int own_status = rank == 0 ? status : 0;
+  int job_status = 0;
+  MPI_Request request = MPI_REQUEST_NULL;
+  MPI_Iallreduce(&own_status, &job_status, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD,
+                 &request);
+  wait_for(job, &request, 1, "agreeing on the job's status");
+  job.time_limit.stop();
   MPI_Finalize();
   return job_status;
 }

@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
 // make: every rank makes its identifiers; rank 0 prints them in rank order,
-// each rank's as they arrive.
+// each rank's as they arrive, a chunk at a time.
 #include <mpi.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <vector>
 
 #include "command.h"
 #include "output.h"
@@ -46,40 +48,51 @@ Status make_command(const Options &options, Job &job) {
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   Progress none(false);
-  // Rank 0 holds a chunk of each other rank's as it prints them.
-  const double extra_bytes =
-      rank != 0 ? 0
-                : static_cast<double>(size - 1) *
-                      static_cast<double>(chunk_records(MPI_COMM_WORLD) *
-                                          sizeof(Record));
+  // Rank 0 receives the others' a chunk at a time, one rank after another,
+  // into one buffer, which it allocates with its own.
+  constexpr std::size_t chunk = std::size_t{1} << 14;
+  const bool receives = rank == 0 && size > 1;
+  const double extra_bytes = receives ? chunk * sizeof(Record) : 0;
   std::vector<Record> mine;
-  SpareChunks spare;
+  std::vector<Record> received;
   // Rank 0 receives from every other rank, and each of them sends to it.
   const int peers = size == 1 ? 0 : rank == 0 ? size - 1 : 1;
   if (!make_identifiers(
           "make", options.count, extra_bytes, peers, job,
           [&] {
-            if (rank == 0) {
-              spare.allocate(MPI_COMM_WORLD);
+            if (receives) {
+              received.reserve(chunk);
             }
           },
           none, mine)) {
     return failed;
   }
+  MPI_Request request = MPI_REQUEST_NULL;
   if (rank != 0) {
-    send_records(mine, MPI_COMM_WORLD);
-  } else {
-    // Once a line cannot be written, the others are not printed, but every
-    // rank's are still received, as each rank sends all of its own.
-    bool printing = true;
-    for (const Record &record : mine) {
-      printing = printing && print(0, record, options.hex, job.output);
+    for (std::size_t at = 0; at < mine.size(); at += chunk) {
+      const std::size_t records = std::min(chunk, mine.size() - at);
+      MPI_Isend(mine[at].bytes, static_cast<int>(records * sizeof(Record)),
+                MPI_BYTE, 0, 0, MPI_COMM_WORLD, &request);
+      wait_for(job, &request, 1, "sending identifiers to rank 0");
     }
-    for (int from = 1; from < size; ++from) {
-      for (Stream stream(from, options.count, MPI_COMM_WORLD, spare);
-           !stream.empty(); stream.advance()) {
-        printing =
-            printing && print(from, stream.head(), options.hex, job.output);
+    return succeeded;
+  }
+  // Once a line cannot be written, the others are not printed, but every
+  // rank's are still received, as each rank sends all of its own. Within
+  // the buffer's room, which allocates nothing.
+  bool printing = true;
+  for (const Record &record : mine) {
+    printing = printing && print(0, record, options.hex, job.output);
+  }
+  for (int from = 1; from < size; ++from) {
+    for (std::size_t left = options.count; left > 0; left -= received.size()) {
+      received.resize(std::min(chunk, left));
+      MPI_Irecv(received.data(),
+                static_cast<int>(received.size() * sizeof(Record)), MPI_BYTE,
+                from, 0, MPI_COMM_WORLD, &request);
+      wait_for(job, &request, 1, "receiving identifiers");
+      for (const Record &record : received) {
+        printing = printing && print(from, record, options.hex, job.output);
       }
     }
   }

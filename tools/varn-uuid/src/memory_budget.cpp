@@ -18,10 +18,13 @@
 #include "byte_counts.h"
 #include "command.h"
 #include "text.h"
+#include "wait.h"
 
 namespace varn_uuid_tool {
 
 namespace {
+
+constexpr const char *finding_room = "finding out whether the identifiers fit";
 
 // What the job's memory is held to.
 enum Limit {
@@ -209,9 +212,14 @@ struct Shortage {
 // bytes in what the host and each rank may take; if not, rank 0 names the
 // host or rank that fits them least, and the limit.
 bool fits_in_memory(const char *command, unsigned long long count,
-                    double extra_bytes, int peers) {
+                    double extra_bytes, int peers, Job &job) {
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  // The split cannot be waited for within a time limit: it begins once
+  // every rank is there.
+  MPI_Request requests[2] = {MPI_REQUEST_NULL, MPI_REQUEST_NULL};
+  MPI_Ibarrier(MPI_COMM_WORLD, requests);
+  wait_for(job, requests, 1, finding_room);
   MPI_Comm host = MPI_COMM_NULL;
   MPI_Comm_split_type(MPI_COMM_WORLD, MPI_COMM_TYPE_SHARED, 0, MPI_INFO_NULL,
                       &host);
@@ -224,11 +232,15 @@ bool fits_in_memory(const char *command, unsigned long long count,
     int rank;
   } own_room{host_room(limit), host_rank}, least{};
   Shortage shortage{};
-  MPI_Allreduce(&mine, &shortage.needed, 1, MPI_DOUBLE, MPI_SUM, host);
-  MPI_Allreduce(&own_room, &least, 1, MPI_DOUBLE_INT, MPI_MINLOC, host);
+  MPI_Iallreduce(&mine, &shortage.needed, 1, MPI_DOUBLE, MPI_SUM, host,
+                 &requests[0]);
+  MPI_Iallreduce(&own_room, &least, 1, MPI_DOUBLE_INT, MPI_MINLOC, host,
+                 &requests[1]);
+  wait_for(job, requests, 2, finding_room);
   shortage.room = least.room;
   shortage.limit = limit;
-  MPI_Bcast(&shortage.limit, 1, MPI_INT, least.rank, host);
+  MPI_Ibcast(&shortage.limit, 1, MPI_INT, least.rank, host, requests);
+  wait_for(job, requests, 1, finding_room);
   MPI_Comm_size(host, &shortage.host_ranks);
   MPI_Comm_free(&host);
   const double mapped = mine + mapped_by_mpi(peers);
@@ -245,12 +257,15 @@ bool fits_in_memory(const char *command, unsigned long long count,
     double share;
     int rank;
   } mine_share{shortage.needed / std::max(shortage.room, 1.0), rank}, most{};
-  MPI_Allreduce(&mine_share, &most, 1, MPI_DOUBLE_INT, MPI_MAXLOC,
-                MPI_COMM_WORLD);
+  MPI_Iallreduce(&mine_share, &most, 1, MPI_DOUBLE_INT, MPI_MAXLOC,
+                 MPI_COMM_WORLD, requests);
+  wait_for(job, requests, 1, finding_room);
   if (most.share <= 1) {
     return true;
   }
-  MPI_Bcast(&shortage, sizeof shortage, MPI_BYTE, most.rank, MPI_COMM_WORLD);
+  MPI_Ibcast(&shortage, sizeof shortage, MPI_BYTE, most.rank, MPI_COMM_WORLD,
+             requests);
+  wait_for(job, requests, 1, finding_room);
   if (rank == 0) {
     std::fprintf(stderr, "%s: %s: -n %llu: ", program, command, count);
     if (shortage.limit == address_space) {
@@ -283,7 +298,7 @@ bool fits_in_memory(const char *command, unsigned long long count,
 // Whether every rank could allocate its records and its buffers, which a
 // limit can still forbid where the check above let them through.
 bool allocated(const char *command, unsigned long long count,
-               double extra_bytes, std::vector<Record> &records,
+               double extra_bytes, Job &job, std::vector<Record> &records,
                const std::function<void()> &allocate_buffers) {
   struct {
     int allocated;
@@ -296,7 +311,10 @@ bool allocated(const char *command, unsigned long long count,
   } catch (const std::bad_alloc &) {
     mine.allocated = 0;
   }
-  MPI_Allreduce(&mine, &least, 1, MPI_2INT, MPI_MINLOC, MPI_COMM_WORLD);
+  MPI_Request request = MPI_REQUEST_NULL;
+  MPI_Iallreduce(&mine, &least, 1, MPI_2INT, MPI_MINLOC, MPI_COMM_WORLD,
+                 &request);
+  wait_for(job, &request, 1, finding_room);
   if (least.allocated == 1) {
     return true;
   }
@@ -335,13 +353,13 @@ void MemoryBudget::out_of_memory(const char *step) const {
 }
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,
-                           double extra_bytes, int peers,
+                           double extra_bytes, int peers, Job &job,
                            std::vector<Record> &records,
                            const std::function<void()> &allocate_buffers) {
   command_ = command;
   count_ = count;
-  return fits_in_memory(command, count, extra_bytes, peers) &&
-         allocated(command, count, extra_bytes, records, allocate_buffers);
+  return fits_in_memory(command, count, extra_bytes, peers, job) &&
+         allocated(command, count, extra_bytes, job, records, allocate_buffers);
 }
 
 }  // namespace varn_uuid_tool

@@ -9,9 +9,11 @@
 #include <functional>
 #include <vector>
 
-#include "records.h"
+#include "record.h"
 
 namespace varn_uuid_tool {
+
+struct Job;
 
 // Held by main for the whole run, as it ends a job that runs out of memory
 // in the command that reserved it.
@@ -24,9 +26,11 @@ class MemoryBudget {
   // address space, and then each allocates its records, and its buffers
   // with allocate_buffers (which throws std::bad_alloc where it cannot).
   // Where any does not, rank 0 says so for the command (make, check), and
-  // every rank returns false.
+  // every rank returns false. The ranks wait for one another within job's
+  // time limit.
   bool reserve(const char *command, unsigned long long count,
-               double extra_bytes, int peers, std::vector<Record> &records,
+               double extra_bytes, int peers, Job &job,
+               std::vector<Record> &records,
                const std::function<void()> &allocate_buffers);
 
   // Where an allocation fails after the ranks agreed that all of theirs

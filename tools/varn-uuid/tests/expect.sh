@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 # Runs a job of the varn-uuid program and checks what it did. A job that has
-# not ended within a minute is ended and fails: no rank may hang.
+# not ended within a minute, or the time --within gives, is ended and fails:
+# no rank may hang.
 #   expect.sh STATUS [CHECK...] -- COMMAND...
 # where STATUS is the exit status, or those that may be (1|2), and each CHECK
 # is one of
@@ -27,6 +28,7 @@
 #   --file FILE      the job wrote FILE (which is removed before it runs),
 #                    and the checks after it read FILE in place of standard
 #                    output
+#   --within SECONDS the job ends within SECONDS, where not 60
 set -euo pipefail
 expected=$1
 shift
@@ -36,6 +38,10 @@ while [[ $1 != -- ]]; do
   shift
 done
 shift
+within=60
+for ((i = 0; i + 1 < ${#checks[@]}; ++i)); do
+  [[ ${checks[i]} != --within ]] || within=${checks[i + 1]}
+done
 if [[ " ${checks[*]} " == *" --json "* ]] && ! command -v python3 >/dev/null; then
   echo "skipped: no python3 to read the JSON with"
   exit 77
@@ -50,14 +56,14 @@ trap 'rm -rf "$work" "${files[@]}"' EXIT
 rm -f "${files[@]}"
 out=$work/out err=$work/err
 status=0
-timeout -k 10 60 "$@" >"$out" 2>"$err" || status=$?
+timeout -k 10 "$within" "$@" >"$out" 2>"$err" || status=$?
 cat "$out"
 cat "$err" >&2
 for file in "${files[@]}"; do
   [[ ! -e $file ]] || { echo "$file:"; cat "$file"; }
 done
 if [[ $status -eq 124 || $status -eq 137 ]]; then  # ended by timeout
-  echo "FAILED: the job did not end within 60 s"
+  echo "FAILED: the job did not end within $within s"
   exit 1
 fi
 if [[ $status -eq 77 ]]; then  # own_hosts.sh could not make the hosts
@@ -142,6 +148,7 @@ while [[ $# -gt 0 ]]; do
       out=$2
       shift 2
       ;;
+    --within) shift 2 ;;
     *) echo "unknown check $1"; exit 2 ;;
   esac
 done

@@ -61,13 +61,13 @@ grep -oE '(^|[[ ])--?[a-z][a-z-]*' "$help" | tr -d '[ ' | sort -u >"$work/help_o
 diff "$work/page_options" "$work/help_options" >"$work/diff" ||
   fail "the page's OPTIONS (<) are not those of --help (>): $(grep '^[<>]' "$work/diff" | tr '\n' ' ')"
 # Each SYNOPSIS line: what comes after the program's name, with every
-# optional part given, count as 3 and file as a file here, each alternative
-# of a | b on its own.
+# optional part given, each number, count or seconds, as 3 and file as a
+# file here, each alternative of a | b on its own.
 command='^(mpiexec -n ranks )?varn-uuid( (.*))?$'
 section SYNOPSIS | grep . | while read -r line; do
   [[ $line =~ $command ]] ||
     { echo "$line" >>"$work/not_commands"; continue; }
-  args=$(sed -E "s/[][]//g; s/ (count)( |\$)/ 3\\2/g; s# (file)( |\$)# $work/report\\2#g" <<<"${BASH_REMATCH[3]}")
+  args=$(sed -E "s/[][]//g; s/ (count|seconds)( |\$)/ 3\\2/g; s# (file)( |\$)# $work/report\\2#g" <<<"${BASH_REMATCH[3]}")
   printf '%s\n' "${args// | /$'\n'}"
 done >"$work/synopsis"
 [[ ! -e $work/not_commands ]] ||
