@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Varn developers
 // SPDX-License-Identifier: BSD-3-Clause
-// Preloaded into the ranks of a job of the program (LD_PRELOAD), holds one
+// Preloaded into the ranks of a job of the program (LD_PRELOAD), holds some
 // of them up, as a node that stops answering does, at a point of its run:
 // where MPI_Init has returned (init), where the rank, finding out with the
 // others whether the identifiers fit, reads what its address space may
@@ -9,8 +9,8 @@
 // which the program calls once they are made). It stops the rank for good
 // (stop: SIGSTOP, as a hung node's processes are), or for a number of
 // seconds (it sleeps).
-//   VARN_UUID_HOLD=RANK:POINT:HOW
-// The rank is as the launcher tells it, Open MPI's or PMI's.
+//   VARN_UUID_HOLD=RANK[,RANK...]:POINT:HOW
+// A rank is as the launcher tells it, Open MPI's or PMI's.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -33,13 +33,20 @@ void hold(const char *point) {
   if (rank == nullptr || held == nullptr) {
     return;
   }
-  char held_rank[16] = "";
+  char held_ranks[64] = "";
   char held_point[16] = "";
   char how[16] = "";
-  if (std::sscanf(held, "%15[^:]:%15[^:]:%15s", held_rank, held_point, how) !=
+  if (std::sscanf(held, "%63[^:]:%15[^:]:%15s", held_ranks, held_point, how) !=
           3 ||
-      std::strcmp(rank, held_rank) != 0 ||
       std::strcmp(point, held_point) != 0) {
+    return;
+  }
+  bool named = false;
+  for (char *word = std::strtok(held_ranks, ","); word != nullptr;
+       word = std::strtok(nullptr, ",")) {
+    named = named || std::strcmp(rank, word) == 0;
+  }
+  if (!named) {
     return;
   }
   if (std::strcmp(how, "stop") == 0) {
