@@ -19,8 +19,9 @@ namespace {
 
 // The longest line: a rank, a text form whose every byte is escaped, the
 // bytes in hexadecimal, the blanks between and the newline.
-constexpr std::size_t line_bytes =
-    11 + 1 + escaped_bytes(VARN_UUID_TEXT_BYTES) + 1 + 2 * VARN_UUID_BYTES + 1;
+constexpr std::size_t line_bytes = 11 + 1 +
+                                   escaped_bytes(VARN_UUID_TEXT_BYTES) + 1 +
+                                   std::size_t{2} * VARN_UUID_BYTES + 1;
 
 // One line: the rank, the text form, its name field escaped, and, with --hex,
 // the 32 bytes in hexadecimal, written at once; false where the output takes

@@ -28,13 +28,13 @@ bool shown_as_it_is(unsigned char byte) {
 
 char *write_hex(char *out, const unsigned char *bytes, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
-    std::memcpy(out + 2 * i, &hex_digits[2 * bytes[i]], 2);
+    std::memcpy(out + 2 * i, &hex_digits[std::size_t{2} * bytes[i]], 2);
   }
   return out + 2 * size;
 }
 
 void append_hex(std::string &text, unsigned char byte) {
-  text.append(&hex_digits[2 * byte], 2);
+  text.append(&hex_digits[std::size_t{2} * byte], 2);
 }
 
 std::string hex(const unsigned char *bytes, std::size_t size) {

@@ -9,8 +9,8 @@
  *   VARN_UUID_TEST_REALTIME=SECONDS
  *                                  clock_gettime(CLOCK_REALTIME), which a
  *                                  caller reseeds from, gives SECONDS
- * Any other clock, or one whose variable is not set, is the system's. */
-#define _GNU_SOURCE
+ * Any other clock, or one whose variable is not set, is the system's.
+ * (RTLD_NEXT is GNU's: the build defines _GNU_SOURCE.) */
 #include <dlfcn.h>
 #include <stdlib.h>
 #include <string.h>
@@ -40,9 +40,8 @@ double PMPI_Wtime(void) {
 int clock_gettime(clockid_t clock, struct timespec *time) {
   const char *value = getenv("VARN_UUID_TEST_REALTIME");
   if (clock != CLOCK_REALTIME || value == NULL) {
-    int (*const system_clock)(clockid_t, struct timespec *) =
-        (int (*)(clockid_t, struct timespec *))dlsym(RTLD_NEXT,
-                                                     "clock_gettime");
+    int (*const system_clock)(clockid_t, struct timespec *) = (int (*)(
+        clockid_t, struct timespec *))dlsym(RTLD_NEXT, "clock_gettime");
     return system_clock(clock, time);
   }
   time->tv_sec = (time_t)strtoll(value, NULL, 10);
