@@ -21,7 +21,7 @@
 #define VARN_UUID_H
 
 #define VARN_UUID_VERSION_MAJOR 0
-#define VARN_UUID_VERSION_MINOR 1
+#define VARN_UUID_VERSION_MINOR 2
 #define VARN_UUID_VERSION_PATCH 0
 
 /* The interface keeps default visibility however the build that compiles
