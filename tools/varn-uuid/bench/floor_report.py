@@ -91,6 +91,11 @@ def mib(run, key):
     return f"{found[1] / MIB:.1f}" if isinstance(found, tuple) else "-"
 
 
+def ranks_text(ranks):
+    """0 ranks: a process started alone, without mpiexec."""
+    return str(ranks) if ranks else "1, alone"
+
+
 def slope(points):
     n = len(points)
     mx = sum(x for x, _ in points) / n
@@ -121,7 +126,10 @@ def main():
            "start to its end (`mpiexec --bind-to none` with Open MPI, "
            "`mpiexec.mpich` as it is), and rank 0's largest resident memory "
            "(`/usr/bin/time`'s), medians of the repetitions; the ratio is the "
-           "command's median time over its floor's. `make` writes to a file. "
+           "command's median time over its floor's. `make` writes to a file: "
+           "from a process started alone (\"1, alone\": its standard output is "
+           "the file, buffered as its MPI leaves it), or from a job, whose "
+           "launcher forwards what rank 0 writes. "
            "The load is the machine's load average over a minute, as the jobs "
            "ran.",
            ""]
@@ -151,7 +159,7 @@ def main():
     dat = ["# mpi(0 Open MPI, 1 MPICH) job(0 check, 1 make) ranks identifiers "
            "ratio command_mib floor_mib (the last run)"]
     for job, ranks, k in jobs:
-        cells = [job, str(ranks), f"{k:,}"]
+        cells = [job, ranks_text(ranks), f"{k:,}"]
         changes = []
         for m, (mpi, _) in enumerate(MPIS):
             cells += [seconds(last, (mpi, job, ranks, k, "command")),
@@ -175,7 +183,7 @@ def main():
     out += ["", "Rank 0's largest resident memory (MiB, medians, the last run).", "",
             "| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for job, ranks, k in jobs:
-        cells = [job, str(ranks), f"{k:,}"]
+        cells = [job, ranks_text(ranks), f"{k:,}"]
         for mpi, _ in MPIS:
             command = last["medians"].get((mpi, job, ranks, k, "command"))
             floor = last["medians"].get((mpi, job, ranks, k, "floor"))

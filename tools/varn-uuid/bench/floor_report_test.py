@@ -16,7 +16,8 @@ REPORT = pathlib.Path(__file__).resolve().parent / "floor_report.py"
 def write_run(folder, code, command_seconds):
     """Each job's floor takes 1, 1, 2, 2, 2 s (median 2) and the command
     COMMAND_SECONDS; rank 0 holds 10 MiB and 32 bytes an identifier with the
-    command, 64 with its floor. One job of MPICH ends after 300 s."""
+    command, 64 with its floor. A job of MPICH's make ends after 300 s once;
+    of 0 ranks, it is a process started alone."""
     folder.mkdir()
     (folder / "context.tsv").write_text(
         f"machine\tm\ncode\t{code}\nrepetitions\t5\nload at the start\t1.0 1.0 1.0\n")
@@ -24,7 +25,7 @@ def write_run(folder, code, command_seconds):
     floor_seconds = [1, 1, 2, 2, 2]
     for mpi in ("openmpi", "mpich"):
         jobs = [("check", ranks, k) for k in (1000, 100000, 1000000) for ranks in (1, 8)]
-        for job, ranks, k in jobs + [("make", 1, 1000000)]:
+        for job, ranks, k in jobs + [("make", 0, 1000000), ("make", 1, 1000000)]:
             for repetition in range(5):
                 for program, seconds, each in (("command", command_seconds, 32),
                                                ("floor", floor_seconds, 64)):
@@ -51,9 +52,10 @@ with tempfile.TemporaryDirectory() as tmp:
     assert "20260101T010000Z" not in table, "a run of other code is shown"
     for row in ("| check | 8 | 1,000,000 | 3.60 | 2.00 | 1.50 | 1.80 | 3.60 | 2.00 | 1.50 | 1.80 | 20 % |",
                 "| make | 1 | 1,000,000 | 3.60 | 2.00 | 1.50 | 1.80 | status 124 | 2.00 | - | - | 20 % |",
+                "| make | 1, alone | 1,000,000 | 3.60 | 2.00 | 1.50 | 1.80 | status 124 | 2.00 | - | - | 20 % |",
                 "| check | 8 | 1,000,000 | 40.5 | 71.0 | 0.57 | 40.5 | 71.0 | 0.57 |",
                 "| 8 | 32.0 | 64.0 | 32.0 | 64.0 |"):
         assert row in table, f"no row {row}"
     chart = (docs / "floor.dat").read_text().splitlines()
     assert "0 0 8 1000000 1.800 40.52 71.04" in chart, chart
-    assert len(chart) == 1 + 2 * 7 - 1, "the failed job is drawn"
+    assert len(chart) == 1 + 2 * 8 - 2, "a failed job is drawn"
