@@ -13,8 +13,9 @@ status, seconds, and the largest resident KiB of rank 0 and of the other
 ranks. The tables show the last run, and how far each of the command's
 figures moved from the run before it. Each rank's memory for each further
 rank is the slope of a least-squares line over the ranks; the model of the
-time is a least-squares fit of a + b R + c R^2 over the ranks R, for each
-MPI, program and count of identifiers, read at 10^4 and 10^5 ranks.
+time is a fit of a + b R + c R^2 over the ranks R (the least squares of the
+relative misses, none of a, b, c below zero), for each MPI, program and
+count of identifiers, read at 10^4 and 10^5 ranks.
 """
 import csv
 import pathlib
@@ -75,11 +76,29 @@ def solve(matrix, vector):
 
 
 def quadratic(points):
-    """a, b, c of the least-squares a + b x + c x^2 through the points."""
-    powers = [[x ** p for p in range(3)] for x, _ in points]
-    matrix = [[sum(row[i] * row[j] for row in powers) for j in range(3)] for i in range(3)]
-    vector = [sum(row[i] * y for row, (_, y) in zip(powers, points)) for i in range(3)]
-    return solve(matrix, vector)
+    """a, b, c >= 0 of a + b x + c x^2 nearest the points, each miss weighed
+    by its point (least squares of the relative misses): of every subset of
+    the three terms, the fit of least misses whose terms are none negative."""
+    best = None
+    for terms in ([0, 1, 2], [0, 1], [0, 2], [1, 2], [0], [1], [2]):
+        rows = [[x ** p / y for p in terms] for x, y in points]
+        matrix = [[sum(r[i] * r[j] for r in rows) for j in range(len(terms))]
+                  for i in range(len(terms))]
+        vector = [sum(r[i] for r in rows) for i in range(len(terms))]
+        try:
+            found = solve(matrix, vector)
+        except ZeroDivisionError:
+            continue
+        if min(found) < 0:
+            continue
+        coefficients = [0.0, 0.0, 0.0]
+        for p, value in zip(terms, found):
+            coefficients[p] = value
+        misses = sum((sum(c * x ** p for p, c in enumerate(coefficients)) / y - 1) ** 2
+                     for x, y in points)
+        if best is None or misses < best[0]:
+            best = (misses, coefficients)
+    return best[1]
 
 
 def moved(a, b):
@@ -105,7 +124,7 @@ def main():
     shown = folders[-2:]
     runs = [read_run(f) for f in shown]
     names = [f.name for f in shown]
-    last, _ = runs[-1]
+    last, last_context = runs[-1]
     earlier = runs[0][0] if len(runs) == 2 else None
 
     out = ["# varn-uuid check through Slurm",
@@ -214,17 +233,25 @@ def main():
                                f"{c - f:+.1f} KiB a rank.")
         out.append("")
 
+        cores = int(last_context.get("cores") or last_context["machine"].split()[0])
         out += [f"The time as the ranks grow ({mpi_name}): a + b R + c R^2 fitted "
-                "by least squares over the jobs of each K (all their ranks a node), "
-                "its largest miss of a measured job, and what it gives at 10,000 "
-                "and 100,000 ranks. All the ranks share this machine's cores, so "
-                "that b holds each rank's own work, done one core among many, and "
-                "c what grows with the pairs of ranks (each rank's messages to "
-                "every other, the MPI's connections): a cluster with a core a rank "
-                "spreads the first, not the second.", "",
+                "over the jobs of each K (all their ranks a node; the least squares "
+                "of the relative misses, none of a, b, c below zero), its largest "
+                "miss of a measured job, and what it gives at 10,000 and 100,000 "
+                f"ranks. Here all the ranks share the machine's {cores} cores, and "
+                "their work is done one core among many: b R holds what grows with "
+                "the ranks (each rank's own identifiers, its start), c R^2 what "
+                "grows with their pairs (each rank's messages to every other, the "
+                "MPI's connections). Where each rank has a core of its own, and the "
+                "work is spread over the ranks, as the floor's is, each core does a "
+                f"{cores}-th of the ranks' work: a + {cores} b + {cores} c R, the "
+                "last columns, which take the network to cost what the shared "
+                "memory does here; work that one rank does for all (rank 0 merging "
+                "every rank's identifiers) is not spread, and takes longer.", "",
                 "| K | program | a (s) | b (ms a rank) | c (µs a rank²) | largest miss "
-                "| at 10^4 ranks | at 10^5 ranks |",
-                "|---|---|---|---|---|---|---|---|"]
+                "| 10^4 ranks here | 10^5 ranks here | 10^4, a core a rank "
+                "| 10^5, a core a rank |",
+                "|---|---|---|---|---|---|---|---|---|---|"]
         for k in sorted({s[2] for s in shapes}):
             for program in PROGRAMS:
                 points = [(n * r, float(row["seconds"]))
@@ -237,6 +264,8 @@ def main():
                 out.append(f"| {k:,} | {program} | {a:.2f} | {b * 1e3:.2f} | {c * 1e6:.2f} | "
                            f"{miss * 100:.0f} % | "
                            + " | ".join(seconds_text(a + b * r + c * r * r) for r in PREDICTED)
+                           + " | "
+                           + " | ".join(seconds_text(a + cores * (b + c * r)) for r in PREDICTED)
                            + " |")
         out.append("")
 

@@ -52,8 +52,11 @@ def read_run(folder):
 
 
 def comparable(a, b):
+    """Of the same code (the measured trees, or else the commit), machine and
+    repetitions."""
+    code = "measured" if "measured" in a["context"] else "code"
     return all(a["context"].get(k) == b["context"].get(k)
-               for k in ("code", "repetitions", "machine"))
+               for k in (code, "repetitions", "machine"))
 
 
 def runs_to_show(runs_dir):

@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Varn developers
 # SPDX-License-Identifier: BSD-3-Clause
 """floor_report.py over made-up runs of bench/floor: the ratio is of the
-medians, a run of other code between two of the same is left out, each row
+medians, a run of other code between two of the same (each commit its own,
+the code measured the same) is left out, each row
 says how far its ratios moved, a failed job shows its status, and rank 0's
 memory for each further identifier is the slope over K."""
 import pathlib
@@ -20,7 +21,8 @@ def write_run(folder, code, command_seconds):
     of 0 ranks, it is a process started alone."""
     folder.mkdir()
     (folder / "context.tsv").write_text(
-        f"machine\tm\ncode\t{code}\nrepetitions\t5\nload at the start\t1.0 1.0 1.0\n")
+        f"machine\tm\ncode\t{folder.name}\nmeasured\t{code}\nrepetitions\t5\n"
+        "load at the start\t1.0 1.0 1.0\n")
     lines = ["mpi\tjob\tranks\tidentifiers\tprogram\trepetition\tstatus\tseconds\trank0_kib\tload"]
     floor_seconds = [1, 1, 2, 2, 2]
     for mpi in ("openmpi", "mpich"):
