@@ -101,6 +101,21 @@ def quadratic(points):
     return best[1]
 
 
+def blocks(dat):
+    """The chart's data, a block for each MPI, program and K, each in the
+    order of its ranks, blocks apart by two empty lines (the chart's index:
+    MPI * 4 + program * 2 + K's place among 1,000 and 100,000)."""
+    rows = [line.split() for line in dat[1:]]
+    rows.sort(key=lambda r: (int(r[0]), int(r[1]), int(r[3]), int(r[2])))
+    out, previous = [dat[0]], None
+    for r in rows:
+        if previous is not None and [r[0], r[1], r[3]] != previous:
+            out += ["", ""]
+        out.append(" ".join(r))
+        previous = [r[0], r[1], r[3]]
+    return "\n".join(out) + "\n"
+
+
 def moved(a, b):
     return f"{(b - a) / a * 100:+.0f}%" if a else "-"
 
@@ -270,7 +285,7 @@ def main():
         out.append("")
 
     (docs / "cluster.md").write_text("\n".join(out).rstrip("\n") + "\n")
-    (docs / "cluster.dat").write_text("\n".join(dat) + "\n")
+    (docs / "cluster.dat").write_text(blocks(dat))
 
 
 if __name__ == "__main__":

@@ -63,4 +63,9 @@ with tempfile.TemporaryDirectory() as tmp:
             assert row in part, f"no row {row}"
         fit = [line for line in part.splitlines() if line.startswith("| 100,000 | command | ")][-1]
         assert fit.split(" | ")[4] == "0.00", f"a term below zero: {fit}"
-    assert len((docs / "cluster.dat").read_text().splitlines()) == 1 + 2 * 2 * 2 * 6 - 2
+    chart = (docs / "cluster.dat").read_text()
+    points = [line for line in chart.splitlines() if line and not line.startswith("#")]
+    assert len(points) == 2 * 2 * 2 * 6 - 2, "a failed job is drawn"
+    # a block of each MPI, program and K, in the order of the ranks
+    blocks = chart.split("\n\n\n")
+    assert len(blocks) == 2 * 2 * 2 and blocks[5].split("\n")[-1].startswith("1 0 64 100000"), blocks

@@ -99,6 +99,22 @@ def ranks_text(ranks):
     return str(ranks) if ranks else "1, alone"
 
 
+def blocks(dat):
+    """The chart's data, a block for each MPI, job and count of ranks, each
+    in the order of its identifiers, blocks apart by two empty lines (the
+    chart's index: MPI * 4 + the count of ranks' place among 1, 2, 4, 8,
+    for check)."""
+    rows = [line.split() for line in dat[1:]]
+    rows.sort(key=lambda r: (int(r[1]), int(r[0]), int(r[2]), int(r[3])))
+    out, previous = [dat[0]], None
+    for r in rows:
+        if previous is not None and r[:3] != previous:
+            out += ["", ""]
+        out.append(" ".join(r))
+        previous = r[:3]
+    return "\n".join(out) + "\n"
+
+
 def slope(points):
     n = len(points)
     mx = sum(x for x, _ in points) / n
@@ -214,7 +230,7 @@ def main():
         out.append("| " + " | ".join(cells) + " |")
 
     (docs / "floor.md").write_text("\n".join(out) + "\n")
-    (docs / "floor.dat").write_text("\n".join(dat) + "\n")
+    (docs / "floor.dat").write_text(blocks(dat))
 
 
 if __name__ == "__main__":

@@ -58,6 +58,10 @@ with tempfile.TemporaryDirectory() as tmp:
                 "| check | 8 | 1,000,000 | 40.5 | 71.0 | 0.57 | 40.5 | 71.0 | 0.57 |",
                 "| 8 | 32.0 | 64.0 | 32.0 | 64.0 |"):
         assert row in table, f"no row {row}"
-    chart = (docs / "floor.dat").read_text().splitlines()
-    assert "0 0 8 1000000 1.800 40.52 71.04" in chart, chart
-    assert len(chart) == 1 + 2 * 8 - 2, "a failed job is drawn"
+    chart = (docs / "floor.dat").read_text()
+    points = [line for line in chart.splitlines() if line and not line.startswith("#")]
+    assert "0 0 8 1000000 1.800 40.52 71.04" in points, points
+    assert len(points) == 2 * 8 - 2, "a failed job is drawn"
+    # a block of each MPI, job and count of ranks, in the order of K
+    blocks = chart.split("\n\n\n")
+    assert len(blocks) == 2 * 2 + 2 and blocks[3].split("\n")[-1].startswith("1 0 8 1000000"), blocks
