@@ -21,6 +21,8 @@ import pathlib
 import statistics
 import sys
 
+from cluster_report import slope  # beside this script
+
 MPIS = [("openmpi", "Open MPI"), ("mpich", "MPICH")]
 ORDINALS = ["1st", "2nd"]
 MIB = 1024
@@ -113,14 +115,6 @@ def blocks(dat):
         out.append(" ".join(r))
         previous = r[:3]
     return "\n".join(out) + "\n"
-
-
-def slope(points):
-    n = len(points)
-    mx = sum(x for x, _ in points) / n
-    my = sum(y for _, y in points) / n
-    sxx = sum((x - mx) ** 2 for x, _ in points)
-    return sum((x - mx) * (y - my) for x, y in points) / sxx if sxx else 0.0
 
 
 def main():
