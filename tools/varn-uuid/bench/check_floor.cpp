@@ -117,8 +117,9 @@ int main(int argc, char **argv) {
     receive_displacements[at] =
         receive_displacements[at - 1] + receive_counts[at - 1];
   }
-  const auto received_count = static_cast<std::size_t>(
-      receive_displacements.back() + receive_counts.back());
+  const std::size_t received_count =
+      static_cast<std::size_t>(receive_displacements.back()) +
+      static_cast<std::size_t>(receive_counts.back());
   MPI_Datatype record_type = MPI_DATATYPE_NULL;
   MPI_Type_contiguous(VARN_UUID_BYTES, MPI_BYTE, &record_type);
   MPI_Type_commit(&record_type);

@@ -15,6 +15,7 @@
 // standard output buffered as the MPI leaves it.
 #include <mpi.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -47,11 +48,11 @@ void print(int rank, const Record &record) {
   }
   *at = '\0';
   char hex[2 * VARN_UUID_BYTES + 1];
-  for (int i = 0; i < VARN_UUID_BYTES; ++i) {
+  for (std::size_t i = 0; i < VARN_UUID_BYTES; ++i) {
     hex[2 * i] = digits[record.bytes[i] >> 4U];
     hex[2 * i + 1] = digits[record.bytes[i] & 0xfU];
   }
-  hex[2 * VARN_UUID_BYTES] = '\0';
+  hex[std::size_t{2} * VARN_UUID_BYTES] = '\0';
   std::printf("%d %s %s\n", rank, shown, hex);
 }
 
