@@ -347,9 +347,7 @@ void MemoryBudget::out_of_memory(const char *step) const {
     std::fprintf(stderr, "%s: rank %d ran out of memory %s\n", program, rank,
                  step);
   }
-  std::fflush(stderr);
-  MPI_Abort(MPI_COMM_WORLD, failed);
-  std::_Exit(failed);  // where MPI_Abort returns
+  abort_job(failed);
 }
 
 bool MemoryBudget::reserve(const char *command, unsigned long long count,

@@ -202,12 +202,14 @@ void TimeLimit::end_for_rank_0(const char *step) const {
 
 void TimeLimit::end(const std::string &message) const {
   std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+  abort_job(timed_out);
+}
+
+void abort_job(int status) {
   std::fflush(stderr);
-  // The launcher ends every rank at once, and MPICH's often did so before
-  // it had passed on what this one wrote: a moment for it to read that.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  MPI_Abort(MPI_COMM_WORLD, timed_out);
-  std::_Exit(timed_out);  // where MPI_Abort returns
+  MPI_Abort(MPI_COMM_WORLD, status);
+  std::_Exit(status);  // where MPI_Abort returns
 }
 
 }  // namespace varn_uuid_tool

@@ -26,6 +26,11 @@ struct Job;
 // STEP" ("gathering the ranks' reports").
 void wait_for(Job &job, MPI_Request *requests, int count, const char *step);
 
+// Ends the whole job with status (MPI_Abort), once what this rank wrote to
+// standard error has had a moment to reach the launcher: MPICH's ends every
+// rank at once, often before it has passed on what this one wrote.
+[[noreturn]] void abort_job(int status);
+
 // A host's name, as MPI_Get_processor_name gives it.
 struct HostName {
   char text[MPI_MAX_PROCESSOR_NAME];
